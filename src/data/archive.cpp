@@ -1,0 +1,232 @@
+#include "data/archive.h"
+
+#include <new>
+#include <string>
+
+#include "data/fpl_err.h"
+
+namespace {
+constexpr int kSections = 5;
+
+template <typename T>
+std::unique_ptr<T> CopyOrNew(const T* live) {
+  return live ? std::make_unique<T>(*live) : std::make_unique<T>();
+}
+
+// The set a load reads into. A section that a version-56 file of our own
+// carries whole starts empty (every field it holds is overwritten anyway);
+// everything else starts as a copy of the live objects, so that what the file
+// does not carry keeps its value, as reading into the live objects would.
+std::unique_ptr<TSchoolData> WorkingSet(const TKeltoOdczyt& in, int kind, int8_t version) {
+  bool whole = kind == kArchiveOwn && version == kArchiveVersion;
+  auto carried = [&](int i) { return whole && in.directory[size_t(i)] != kNoSection; };
+  auto set = std::make_unique<TSchoolData>();
+  set->dni = carried(0) ? std::make_unique<TDni>() : CopyOrNew(Dni);
+  set->nauczle = carried(1) ? std::make_unique<TNauczle>() : CopyOrNew(Nauczle);
+  set->oddzialy = carried(2) ? std::make_unique<TOddzialy>() : CopyOrNew(Oddzialy);
+  set->sale = carried(3) ? std::make_unique<TSale>() : CopyOrNew(Sale);
+  set->przedmioty = carried(4) ? std::make_unique<TPrzedmioty>() : CopyOrNew(Przedmioty);
+  set->prog = CopyOrNew(Prog);
+  bool jobsCarried = kind == kArchiveOwn && version >= 55;
+  set->automat = jobsCarried ? std::make_unique<TAutomat>() : CopyOrNew(Automat);
+  set->prog->fileVersion = version;
+  return set;
+}
+
+// Entries of the list that files before version 56 carry after the sections;
+// nothing in it is used.
+void SkipLegacyList(TStream& s, int8_t version) {
+  uint32_t minEach = version < 55 ? 1 + 4 + 3 : 1 + 4 + 1;
+  uint32_t n = ReadCount(s, 0xFFFFFFFFu, minEach);
+  AnsiString text;
+  for (uint32_t i = 0; i < n; ++i) {
+    ReadU8(s);
+    ReadU32(s);
+    ReadShortString(s, text);
+    if (version < 55) {
+      ReadShortString(s, text);
+      ReadShortString(s, text);
+    }
+  }
+}
+
+// A file before version 55 carries no suggested rooms, so the cells keep the
+// ones they had; a kept room that the file's room list does not have would
+// address a room that is not there, so it becomes none.
+void ClearKeptRoomsOutsideTheList() {
+  for (TPrzedm& p : Przedmioty->items)
+    for (uint32_t c = 0; c < Oddzialy->Count() && c < p.row.cells.size(); ++c)
+      if (p.row.cells[c].room >= Sale->Count()) p.row.cells[c].room = kNone;
+}
+
+// Reads the sections and the trailer through the globals, which point at the
+// working set while this runs.
+void ReadArchive(TKeltoOdczyt& in, int kind, int8_t version, TArchiveTrailer& trailer, TLoadResult& result) {
+  for (int8_t i = 0; i < kSections; ++i) {
+    if (!in.OpenSection(i)) continue;
+    switch (i) {
+      case 0:
+        Dni->Read(in, kind);
+        break;
+      case 1:
+        Nauczle->Read(in, kind);
+        break;
+      case 2:
+        Oddzialy->Read(in, kind);
+        break;
+      case 3:
+        Sale->Read(in, kind);
+        break;
+      case 4:
+        Przedmioty->Read(in, kind);
+        break;
+    }
+  }
+  if (kind != kArchiveOwn) return;
+  if (version < 55) ClearKeptRoomsOutsideTheList();
+  if (version <= 55) SkipLegacyList(in, version);
+  Automat->Read(in, kind);
+  trailer.Read(in, version);
+  result.trailerRead = true;
+  result.newRecordsRead = version > 55;
+}
+
+[[noreturn]] void Refuse(const std::string& what) { throw EStreamError(what); }
+
+void CheckSlotRecords(const TDysp& d, uint32_t slots, uint32_t limit, bool noneAllowed,
+                      const std::string& what) {
+  // One record per slot; one more is what a record keeps after the period's
+  // last slot was deleted, and it stays one ahead from then on.
+  if (d.Size() != slots && d.Size() != slots + 1) Refuse(what + ": slot records do not match the period");
+  for (uint32_t s = 0; s < slots; ++s)
+    for (uint8_t v : d.slots[s].items.data)
+      if (v >= limit && !(noneAllowed && v == kNone)) Refuse(what + ": index outside its list at a slot");
+}
+}  // namespace
+
+bool IsAcceptedVersion(int kind, int8_t version) {
+  if (kind == kArchiveSkorwel) return version >= 55 && version <= 56;
+  if (kind == kArchiveOwn) return (version >= 55 && version <= 56) || (version >= 40 && version <= 52);
+  return false;
+}
+
+void CheckLoadedSchool() {
+  const uint32_t slots = Dni->totalSlots;
+  const uint32_t teachers = Nauczle->Count();
+  const uint32_t classes = Oddzialy->Count();
+  const uint32_t subjects = Przedmioty->Count();
+  const uint32_t rooms = Sale->Count();
+
+  for (uint32_t t = 0; t < teachers; ++t)
+    CheckSlotRecords((*Nauczle)[t].dysp, slots, classes, false, "teacher " + std::to_string(t));
+  for (uint32_t c = 0; c < classes; ++c) {
+    const TOddz& k = (*Oddzialy)[c];
+    std::string what = "class " + std::to_string(c);
+    CheckSlotRecords(k.subjects, slots, subjects, false, what);
+    CheckSlotRecords(k.rooms, slots, rooms, true, what);
+    // The k-th room belongs to the k-th lesson: the lists are read in step.
+    for (uint32_t s = 0; s < slots; ++s)
+      if (k.subjects[s].items.Size() != k.rooms[s].items.Size())
+        Refuse(what + ": rooms out of step with lessons");
+    if (k.lockedCells.Size() < slots) Refuse(what + ": lock bytes do not cover the period");
+  }
+  for (uint32_t r = 0; r < rooms; ++r)
+    CheckSlotRecords((*Sale)[r].dysp, slots, classes, false, "room " + std::to_string(r));
+  for (uint32_t p = 0; p < subjects; ++p) {
+    const TPrzedm& subject = (*Przedmioty)[p];
+    std::string what = "subject " + std::to_string(p);
+    if (subject.splitWith >= subjects && subject.splitWith != kNone)
+      Refuse(what + ": partner outside the list");
+    // One cell per class, and the one a row keeps after its last class went.
+    size_t cells = subject.row.cells.size();
+    if (cells != classes && cells != classes + 1)
+      Refuse(what + ": curriculum row does not match the classes");
+    for (uint32_t c = 0; c < classes; ++c) {
+      const TOczkoProg& cell = subject.row.cells[c];
+      if (cell.teacher >= teachers && cell.teacher != kNone) Refuse(what + ": teacher outside the list");
+      if (cell.room >= rooms && cell.room != kNone) Refuse(what + ": room outside the list");
+    }
+    for (const TUCharWektor& g : subject.groups.groups)
+      for (uint8_t m : g.data)
+        if (m >= classes) Refuse(what + ": group member outside the classes");
+  }
+}
+
+TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
+  TLoadResult result;
+  try {
+    TKeltoOdczyt in(std::move(bytes));
+    int8_t version = in.ReadByte();
+    result.version = version;
+    if (!IsAcceptedVersion(kind, version)) throw EKeltoError(4);
+
+    TArchiveTrailer newTrailer = trailer;
+    std::unique_ptr<TSchoolData> previous = ReplaceDataObjects(WorkingSet(in, kind, version));
+    try {
+      ReadArchive(in, kind, version, newTrailer, result);
+      CheckLoadedSchool();
+    } catch (...) {
+      ReplaceDataObjects(std::move(previous));
+      throw;
+    }
+    Prog->modified = 0;
+    trailer = std::move(newTrailer);
+    result.ok = true;
+  } catch (const EKeltoError& e) {
+    result.failure = "message " + std::to_string(e.Code());
+  } catch (const std::bad_alloc&) {
+    result.failure = "out of memory";
+  } catch (const std::exception& e) {
+    result.failure = e.what();
+  }
+  if (!result.ok) {
+    result.trailerRead = result.newRecordsRead = false;
+    EKeltoError(kind == kArchiveSkorwel ? 2 : 1);
+  }
+  return result;
+}
+
+TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiveTrailer& trailer,
+                            IFileLayer& files) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = files.ReadFileBytes(path);
+  } catch (const std::exception& e) {
+    TLoadResult result;
+    result.failure = e.what();
+    EKeltoError(kind == kArchiveSkorwel ? 2 : 1);
+    return result;
+  }
+  return LoadArchive(std::move(bytes), kind, trailer);
+}
+
+std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer) {
+  TKeltoZapis out;
+  WriteI8(out, kArchiveVersion);
+  out.BeginSection(0);
+  Dni->Write(out);
+  out.BeginSection(1);
+  Nauczle->Write(out);
+  out.BeginSection(2);
+  Oddzialy->Write(out);
+  out.BeginSection(3);
+  Sale->Write(out);
+  // Subjects last, so that the jobs and the trailer follow them.
+  out.BeginSection(4);
+  Przedmioty->Write(out);
+  Automat->Write(out);
+  trailer.Write(out);
+  return out.Close();
+}
+
+bool SaveArchiveFile(const std::filesystem::path& path, const TArchiveTrailer& trailer, IFileLayer& files) {
+  try {
+    std::vector<uint8_t> image = WriteArchiveImage(trailer);
+    files.WriteFileBytes(path, image);
+  } catch (const std::exception&) {
+    EKeltoError(3);
+    return false;
+  }
+  Prog->modified = 0;
+  return true;
+}

@@ -1,0 +1,31 @@
+// The system's numbered messages. Constructing EKeltoError shows its message
+// through the reporter seam; a data operation then throws it.
+#pragma once
+#include "data/text.h"
+
+constexpr int kMessageCount = 35;  // codes 0..34; 33 has no text
+
+// The message text for a code (CP1250, with its leading blank); empty when the
+// table has no row for it.
+AnsiString KeltoMessageText(int code);
+inline int KeltoHelpTopic(int code) { return 2000 + 10 * code; }
+
+// Where a message goes. The program installs the error window; tests install a
+// recorder; with none installed a message goes nowhere.
+class IErrorReporter {
+ public:
+  virtual ~IErrorReporter() = default;
+  virtual void ShowError(int code, const AnsiString& text, int helpTopic) = 0;
+};
+
+void SetErrorReporter(IErrorReporter* reporter);
+IErrorReporter* GetErrorReporter();
+
+class EKeltoError {
+ public:
+  explicit EKeltoError(int code, bool show = true);
+  int Code() const { return code_; }
+
+ private:
+  int code_;
+};

@@ -1,0 +1,63 @@
+// The archive file's reader and writer streams with the section directory.
+// The reader holds the whole file in memory, the writer builds the whole image
+// in memory; only the file layer touches the disk, and only with whole files.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "data/uniwers.h"
+
+constexpr int kDirectoryEntries = 30;
+constexpr uint32_t kDirectoryBytes = 4 * kDirectoryEntries;  // 120
+constexpr int32_t kNoSection = -1;
+
+// Whole-file access behind the archive, so that a test can stand in for the
+// disk (a failing write, a safe replace) without touching the readers.
+class IFileLayer {
+ public:
+  virtual ~IFileLayer() = default;
+  // Throws EStreamError when the file cannot be read.
+  virtual std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) = 0;
+  // Throws EStreamError when the file cannot be written.
+  virtual void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) = 0;
+};
+
+// The plain disk: reads a file whole, writes (creates or truncates) it whole.
+class PlainFileLayer : public IFileLayer {
+ public:
+  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) override;
+  void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
+};
+
+IFileLayer& DefaultFileLayer();
+
+class TKeltoOdczyt : public TMemoryStream {
+ public:
+  std::array<int32_t, kDirectoryEntries> directory{};
+
+  // Takes the file's bytes and reads the directory; the position is then 120.
+  // A file shorter than the directory is an EStreamError.
+  explicit TKeltoOdczyt(std::vector<uint8_t> bytes);
+
+  // One byte as signed; 0 when the file has none left.
+  int8_t ReadByte();
+  // False when the entry is -1 (the position stays); otherwise seeks there.
+  // An entry that points outside the file is an EStreamError.
+  bool OpenSection(int8_t i);
+  void Skip(uint64_t n) { SkipBytes(*this, n); }
+  void ReadString(AnsiString& text) { ReadShortString(*this, text); }
+};
+
+class TKeltoZapis : public TMemoryStream {
+ public:
+  std::array<int32_t, kDirectoryEntries> directory;
+
+  // All entries -1, written as the 120-byte placeholder; the position is then 120.
+  TKeltoZapis();
+  void BeginSection(int8_t i);
+  void WriteString(const AnsiString& text) { WriteShortString(*this, text); }
+  // Writes the directory over the placeholder and hands over the finished image.
+  std::vector<uint8_t> Close();
+};

@@ -1,0 +1,135 @@
+#include "data/windows/fpl_err.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QToolButton>
+#include <memory>
+#include <string>
+
+#include "data/limits.h"
+#include "platform/glyphs.h"
+#include "platform/help.h"
+#include "platform/modal.h"
+#include "platform/qtext.h"
+
+namespace {
+std::unique_ptr<Tffpl_err> g_window;
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(place);
+  b->setToolTip(ToQ(PL(hint)));
+  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
+  b->setIconSize(place.size());
+  // Like a speed button it never takes the focus, so every key reaches the window.
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+}  // namespace
+
+Tffpl_err* ffpl_err = nullptr;
+
+Tffpl_err::Tffpl_err(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
+  setWindowTitle(ToQ(PL("Błąd w programie")));
+  setFixedSize(567, 48);
+  // Where the original face is missing, a face of like width keeps the longest
+  // message clear of the buttons.
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(kRed));
+  setPalette(pal);
+  setAutoFillBackground(true);
+
+  tekst = new QLabel(this);
+  tekst->move(8, 8);
+  tekst->setTextFormat(Qt::PlainText);
+  QFont bold = font;
+  bold.setBold(true);
+  bold.setPixelSize(16);
+  tekst->setFont(bold);
+  QPalette lp = tekst->palette();
+  lp.setColor(QPalette::WindowText, ToQColor(kWhite));
+  tekst->setPalette(lp);
+  tekst->installEventFilter(this);
+
+  SpeedButton1 = MakeSpeedButton(this, QRect(488, 8, 32, 32), "Skomentuj", "INFO");
+  SpeedButton2 = MakeSpeedButton(this, QRect(528, 8, 32, 32), "Zamknij", "KONIEC");
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { FormClick(); });
+}
+
+void Tffpl_err::ShowError(int code, const AnsiString& text, int helpTopic) {
+  errorHelpContext = helpTopic;
+  HelpContext = helpTopic;
+  // No raiser passes a code without a text; should one come, the user still
+  // sees which error it was.
+  tekst->setText(ToQ(text.empty() ? PL(" Błąd nr ") + std::to_string(code) : text));
+  tekst->adjustSize();
+  if (!isVisible()) modal::Exec(*this);
+}
+
+void Tffpl_err::FormClick() { reject(); }
+
+void Tffpl_err::SpeedButton1Click() { help::ShowContext(errorHelpContext); }
+
+bool Tffpl_err::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tekst && event->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton && tekst->rect().contains(me->position().toPoint())) FormClick();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void Tffpl_err::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    FormClick();
+    return;
+  }
+  QDialog::mouseReleaseEvent(event);
+}
+
+void Tffpl_err::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    help::ShowContext(HelpContext);
+    return;
+  }
+  // Any key that types a character closes (Esc, Enter and Space included);
+  // keys that type nothing (Shift, arrows, F-keys) do not.
+  if (!event->text().isEmpty()) {
+    FormClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void Tffpl_err::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (QScreen* s = screen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+void CreateErrorWindow() {
+  DestroyErrorWindow();
+  g_window = std::make_unique<Tffpl_err>();
+  ffpl_err = g_window.get();
+  SetErrorReporter(ffpl_err);
+}
+
+void DestroyErrorWindow() {
+  if (ffpl_err && GetErrorReporter() == ffpl_err) SetErrorReporter(nullptr);
+  ffpl_err = nullptr;
+  g_window.reset();
+}

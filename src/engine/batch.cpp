@@ -1,0 +1,337 @@
+// The batch operations over the scope of batch work: candidates of a cell
+// generated and scored, one chosen and applied, cell after cell.
+#include <algorithm>
+
+#include "data/school.h"
+#include "engine/iterator.h"
+#include "engine/plan.h"
+#include "engine/plopcje.h"
+#include "engine/progress.h"
+#include "engine/warianty.h"
+#include "engine/wsad.h"
+
+namespace {
+IBatchProgress* g_progress = nullptr;
+
+void ReportProgress(const TPlan& plan) {
+  if (g_progress) g_progress->UpdateProgress(plan.totalHours, plan.hoursLeft);
+}
+
+// The batch's result: what it returns, and what its caller is told.
+int Finish(TBatchOutcome* outcome, int changed, bool cancelled) {
+  const int count = cancelled ? 0 : changed;
+  if (outcome) *outcome = {count, changed, cancelled};
+  return count;
+}
+
+struct TChoice {
+  uint32_t slot = kNoSlot;
+  uint8_t cls = kNone, subject = kNone, room = kNone, block = kNone, flags = 0;
+  int32_t Choose() { return ListaWariantow.ChooseBest(slot, cls, subject, room, block, flags); }
+};
+
+const TPlanOptions& Options() { return PlanSettings.options; }
+}  // namespace
+
+void SetBatchProgress(IBatchProgress* progress) { g_progress = progress; }
+IBatchProgress* BatchProgress() { return g_progress; }
+
+// ------------------------------------------------------------ the batches
+
+int TPlan::InsertBatch(uint8_t index, TBatchOutcome* outcome) {
+  EnsureFresh();
+  OwnWrites own(*this);
+  int count = 0;
+  Wsad.BeginCells();
+  uint32_t slot;
+  uint8_t cls;
+  while (Wsad.NextCell(slot, cls)) {
+    strict = Options().szczegWOczku ? 0 : 1;
+    ListaWariantow.Reset(strict, 0);
+    CollectVariants(slot, cls, index);
+    TChoice c;
+    const int32_t r = c.Choose();
+    if (r == -2) return Finish(outcome, count, true);
+    if (r == -1) continue;
+    TPlanIterator it(TPlanIterator::kInsert, c.slot, c.cls, c.subject, c.room, c.block, index);
+    count += it.Apply();
+    // The block is used up for the class and its group; a later removal
+    // does not give it back.
+    Prog->ResetBlockOfLength(c.block, c.cls, c.subject);
+    Wsad.ClearBlockCells(c.slot, c.cls, c.subject, c.block);
+    ReportProgress(*this);
+  }
+  return Finish(outcome, count, false);
+}
+
+int TPlan::AssignRoomsBatch(uint8_t index, TBatchOutcome* outcome) {
+  EnsureFresh();
+  OwnWrites own(*this);
+  int count = 0;
+  Wsad.BeginCells();
+  uint32_t slot;
+  uint8_t cls;
+  while (Wsad.NextCell(slot, cls)) {
+    strict = 0;
+    ListaWariantow.Reset(0, 0);
+    uint8_t subject, room;
+    GetLessonAt(slot, cls, index, subject, room);
+    if (subject == kNone) continue;
+    ListaWariantow.AddVariant(0, slot, cls, subject, 1, vcAccepted, 0, 0, 0);
+    // Built for the lesson found at the cell: its teacher and its room
+    // permissions are the ones that decide.
+    TPlanIterator it(TPlanIterator::kRoomChange, slot, cls, subject, kNone, 1, index);
+    if (it.CheckLocks() == -2) continue;
+    CollectRoomVariants(it, slot, cls, subject, 1, index);
+    TChoice c;
+    const int32_t r = c.Choose();
+    if (r == -2) return Finish(outcome, count, true);
+    if (r == -1) continue;
+    TPlanIterator apply(TPlanIterator::kRoomChange, c.slot, c.cls, c.subject, c.room, 1, index);
+    count += apply.ApplyRoom();
+    Wsad.ClearBlockCells(c.slot, c.cls, c.subject, 1);
+  }
+  return Finish(outcome, count, false);
+}
+
+int TPlan::RemoveBatch(uint8_t index, TBatchOutcome* outcome) {
+  EnsureFresh();
+  OwnWrites own(*this);
+  int count = 0;
+  Wsad.BeginCells();
+  uint32_t slot;
+  uint8_t cls;
+  while (Wsad.NextCell(slot, cls)) {
+    strict = 0;
+    ListaWariantow.Reset(0, 0);
+    TPlanIterator it(TPlanIterator::kRemove, slot, cls, kNone, kNone, 1, index);
+    if (it.CheckLocks() == -2) {
+      // Shown only for its reason: even a cancel does not end the batch.
+      TChoice().Choose();
+      continue;
+    }
+    if (it.ScoreWindows() == -2) {
+      if (TChoice().Choose() == -2) return Finish(outcome, count, true);
+      continue;
+    }
+    count += it.RemoveExisting();
+    ReportProgress(*this);
+  }
+  return Finish(outcome, count, false);
+}
+
+// ------------------------------------------------------------ one cell's candidates
+
+void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
+  EnsureFresh();
+  if (k >= Oddzialy->Count() || slot >= Dni->totalSlots) return;
+  const TScopeBits& scopeSubjects = Wsad.Selection(WsadDimension::Subjects);
+  const TScopeBits& scopeTeachers = Wsad.Selection(WsadDimension::Teachers);
+  const bool roomsWanted = Options().wpisujSale;
+  const uint32_t day = Dni->slotDay[slot];
+  const uint32_t subjects = Przedmioty->Count();
+  TUCharWektor teachers;
+  for (uint32_t si = 0; si < subjects; ++si) {
+    const uint8_t s = uint8_t(si);
+    const uint32_t hours = Prog->Hours(k, s);
+    if (hours == 0) {
+      ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcPrzedmPozaProg, 0, 0, 0);
+      continue;
+    }
+    if (hours <= ClassSubjectPlaced(k, s)) {
+      ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcProgZrealiz, 0, 0, 0);
+      continue;
+    }
+    if (!scopeSubjects.Get(s)) {
+      ListaWariantow.AddVariant(-1, slot, k, s, kNone, vcNoWsadPrzedm, 0, 0, 0);
+      continue;
+    }
+    uint8_t subjectFlags = 0;
+    if (SubjectOnDay(k, s, day)) {
+      subjectFlags |= vfPrzedmWDniu;
+      if (strict) continue;
+    }
+    // A group member without a real teacher cannot be placed: the
+    // transaction would have no teacher's records to write.
+    if (!TPlanIterator::GroupTeachersReal(k, s)) continue;
+    const TUCharWektor& group = JointClasses(k, s);
+    teachers.data.clear();
+    CollectTeachers(s, group, teachers, true);
+    bool teacherOutside = false;
+    for (uint8_t t : teachers.data) {
+      if (!scopeTeachers.Get(t)) {
+        ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcNoWsadNaucz, 0, 0, 0);
+        teacherOutside = true;
+        break;
+      }
+    }
+    if (teacherOutside) continue;
+
+    const int base = int(teachers.Size()) + int(usableRoomsMax) - int(UsableRooms(k, s));
+    CollectBlockLengths(slot, s, group);
+    for (uint8_t L : blockLengths.data) {
+      uint8_t flags = subjectFlags;
+      int score = L + base;
+      const int n = Wsad.CountScopeCells(slot, L, group);
+      if (n == -2) {
+        ListaWariantow.AddVariant(-1, slot, k, s, L, vcNoWsadZespBlok, 0, 0, 0);
+        continue;
+      }
+      score += n;
+      int e = ScoreClassDay(slot, day, L, s, group, flags);
+      if (e == -1 && strict) continue;
+      score += e;
+      e = ScoreTeacherDay(day, L, teachers, flags);
+      if (e == -1 && strict) continue;
+      score += e;
+      TPlanIterator it(TPlanIterator::kInsert, slot, k, s, kNone, L, index);
+      uint8_t written = 0, removed = 0;
+      const int r = ScoreIterator(it, flags, written, removed);
+      if (r == -2) continue;  // the check that forbade it has reported why
+      if (strict && flags) continue;
+      score += r;
+      if (ListaWariantow.AddVariant(score, slot, k, s, L, vcAccepted, flags, written, removed) && roomsWanted)
+        CollectRoomVariants(it, slot, k, s, L, index);
+    }
+  }
+}
+
+void TPlan::CollectBlockLengths(uint32_t slot, uint8_t s, const TUCharWektor& group) {
+  blockLengths.data.clear();
+  if (group.Size() == 0) return;
+  const uint8_t k = group[0];
+  uint32_t blocksHeld = 0;
+  for (uint32_t j = 0; j < 6; ++j) {
+    const uint32_t b = Prog->Block(k, s, j);
+    if (b < 2) continue;
+    blocksHeld += b;
+    if (!blockLengths.Contains(uint8_t(b)) && BlockFits(slot, uint8_t(b), k, s))
+      blockLengths.Append(uint8_t(b));
+  }
+  // Single lessons only while more hours are missing than the blocks hold.
+  const int64_t missing = int64_t(Prog->Hours(k, s)) - int64_t(ClassSubjectPlaced(k, s));
+  if (missing > int64_t(blocksHeld) && BlockFits(slot, 1, k, s)) blockLengths.Append(1);
+}
+
+bool TPlan::BlockFits(uint32_t slot, uint8_t length, uint8_t k, uint8_t s) {
+  if (length == 0 || uint64_t(slot) + length > Dni->totalSlots) return false;
+  if (Dni->slotDay[slot] != Dni->slotDay[slot + length - 1]) return false;
+  const uint32_t hours = Prog->Hours(k, s);
+  if (hours == 0) {
+    ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcPrzedmPozaProg, 0, 0, 0);
+    return false;
+  }
+  if (hours <= ClassSubjectPlaced(k, s)) {
+    ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcProgZrealiz, 0, 0, 0);
+    return false;
+  }
+  return true;
+}
+
+int TPlan::ScoreClassDay(uint32_t slot, uint32_t day, uint8_t length, uint8_t s, const TUCharWektor& group,
+                         uint8_t& flags) const {
+  const uint32_t days = Dni->DayCount();
+  int sum = 0;
+  bool over = false;
+  for (uint8_t g : group.data) {
+    const TDysp& cell = (*Oddzialy)[g].subjects;
+    int free = 0;
+    for (uint32_t o = 0; o < length; ++o)
+      if (slot + o < cell.Size() && cell[slot + o].Count() == 0) ++free;
+    const uint32_t dayLessons = ClassDayLessons(g, day);
+    const int64_t rem = int64_t(classDayMax[g]) - (int64_t(dayLessons) + free);
+    if (rem >= 0) {
+      sum += int(rem);
+    } else if (free >= 1 && dayLessons != 0) {
+      flags |= vfDuzoLekcjiOddz;
+      over = true;
+    }
+    // Spread over the week: the neighbouring days without the subject. A
+    // period of one day has no neighbour and gives no bonus.
+    if (days > 1) {
+      bool apart;
+      if (day == 0)
+        apart = !SubjectOnDay(g, s, 1);
+      else if (day + 1 >= days)
+        apart = !SubjectOnDay(g, s, day - 1);
+      else
+        apart = !SubjectOnDay(g, s, day - 1) && !SubjectOnDay(g, s, day + 1);
+      if (apart) sum += 10;
+    }
+  }
+  return over ? -1 : sum;
+}
+
+int TPlan::ScoreTeacherDay(uint32_t day, uint8_t length, const TUCharWektor& teachers, uint8_t& flags) const {
+  int sum = 0;
+  bool over = false;
+  for (uint8_t t : teachers.data) {
+    const uint32_t dayLessons = TeacherDayLessons(t, day);
+    const int64_t rem = int64_t(teacherDayMax[t]) - (int64_t(dayLessons) + length);
+    if (rem >= 0) {
+      sum += int(rem);
+    } else if (dayLessons != 0) {
+      flags |= vfDuzoGodzinNaucz;
+      over = true;
+    }
+  }
+  return over ? -1 : sum;
+}
+
+int TPlan::ScoreIterator(TPlanIterator& it, uint8_t& flags, uint8_t& written, uint8_t& removed) {
+  written = uint8_t(std::min<uint32_t>(it.insertionCount, 255));
+  removed = uint8_t(std::min<uint32_t>(it.removalCount, 255));
+  int r = it.ScoreJoin(flags);
+  if (r == -2) return -2;
+  int sum = r;
+  if (it.CheckLocks() == -2) return -2;
+  r = it.ScoreWindows();
+  if (r == -2) return -2;
+  if (r == -1)
+    flags |= vfOkienkoOddz;
+  else
+    sum += r;
+  r = it.CheckTeacherClassFree();
+  if (r == -2) return -2;
+  if (r == -1)
+    flags |= vfPrzebudowa;
+  else
+    sum += r;
+  return sum;
+}
+
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
+                                uint8_t index) {
+  const uint32_t rooms = Sale->Count();
+  for (uint32_t r = 0; r < rooms; ++r) {
+    uint8_t flag = 0;
+    const int score = ScoreRoom(it, slot, k, s, uint8_t(r), length, index, flag);
+    if (score != -2) ListaWariantow.AddRoomVariant(score, uint8_t(r), vcAccepted, flag);
+  }
+}
+
+int TPlan::ScoreRoom(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s, uint8_t r,
+                     uint8_t /*length*/, uint8_t /*index*/, uint8_t& flag) {
+  flag = 0;
+  if (!Wsad.Selection(WsadDimension::Rooms).Get(r)) {
+    ListaWariantow.AddRoomVariant(-1, r, vcNoWsadSala, 0);
+    return -2;
+  }
+  int score = 0;
+  const uint32_t assigned = Prog->Room(k, s);
+  if (assigned < Sale->Count()) {
+    // The assignment names the room: it alone, whatever the permissions say.
+    if (r != assigned) {
+      ListaWariantow.AddRoomVariant(-1, r, vcNoSalaZPrzydz, 0);
+      return -2;
+    }
+    score += 10;
+  } else {
+    const int p = it.ScoreRoomPermissions(r);
+    if (p == -2) return -2;
+    score += p;
+  }
+  const int f = it.CheckRoomFree(r);
+  if (f == -2) return -2;
+  return score + f;
+}

@@ -1,0 +1,475 @@
+// The school generator: the lists, the period, curriculum and assignment,
+// groups, partner subjects, bans, reservations and some placed lessons, all
+// made through the data model's own operations as the data windows make them.
+#include "gen_school.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/school.h"
+#include "data/text.h"
+
+namespace {
+struct Shape {
+  uint32_t classes, teachers, subjects, rooms, days, hours;
+};
+
+Shape ShapeOf(SchoolProfile p) {
+  switch (p) {
+    case SchoolProfile::small:
+      return {8, 14, 10, 10, 5, 7};
+    case SchoolProfile::medium:
+      return {30, 60, 20, 35, 5, 8};
+    case SchoolProfile::large:
+      return {80, 160, 60, 110, 5, 11};
+    case SchoolProfile::limit:
+      return {kMaxItems, kMaxItems, kMaxItems, kMaxItems, kMaxDays, kMaxHoursPerDay};
+    case SchoolProfile::example:
+      break;
+  }
+  return {};
+}
+
+template <typename T>
+void Shuffle(std::vector<T>& v, SplitMix64& rng) {
+  for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[rng.Below(uint32_t(i))]);
+}
+
+// The period: resources come first (with no slots they cost nothing to make),
+// then the hours are added day by day at the end, so that every slot is
+// appended to the records instead of inserted into them.
+void BuildPeriod(uint32_t days, const std::vector<uint32_t>& hoursPerDay) {
+  while (Dni->DayCount() < days) Dni->AddDay();
+  while (Dni->DayCount() > days) Dni->DeleteDay();
+  for (uint32_t d = 0; d < days; ++d)
+    for (uint32_t h = Dni->HourCountOfDay(d); h < hoursPerDay[d]; ++h) Dni->days[d].InsertHour(d, h, false);
+}
+
+void AppendTeacher(const AnsiString& surname, const AnsiString& firstName, int32_t gapLimit, TColor colour) {
+  uint32_t i = Nauczle->Count();
+  Nauczle->InsertTeacher(i);
+  TNaucz& t = (*Nauczle)[i];
+  t.surname = surname;
+  t.firstName = firstName;
+  t.gapLimit = gapLimit;
+  t.colour = colour;
+}
+
+void AppendClass(const AnsiString& name, TColor colour) {
+  uint32_t i = Oddzialy->Count();
+  Oddzialy->InsertClass(i);
+  (*Oddzialy)[i].name = name;
+  (*Oddzialy)[i].colour = colour;
+}
+
+void AppendSubject(const AnsiString& name, TColor colour) {
+  uint32_t i = Przedmioty->Count();
+  Przedmioty->InsertSubject(i);
+  (*Przedmioty)[i].name = name;
+  (*Przedmioty)[i].colour = colour;
+}
+
+void AppendRoom(const AnsiString& name, TColor colour) {
+  uint32_t i = Sale->Count();
+  Sale->InsertRoom(i);
+  (*Sale)[i].name = name;
+  (*Sale)[i].colour = colour;
+}
+
+void Pair(uint32_t a, uint32_t b) {
+  (*Przedmioty)[a].splitWith = uint8_t(b);
+  (*Przedmioty)[b].splitWith = uint8_t(a);
+}
+
+void Group(uint32_t subject, std::initializer_list<uint32_t> classes) {
+  TGrupaZesp& g = (*Przedmioty)[subject].groups;
+  g.AddGroup();
+  for (uint32_t c : classes) g.AddToLastGroup(uint8_t(c));
+  g.DropLastGroupIfSmall();
+}
+
+void Reserve(uint32_t room, uint32_t which, uint8_t kind, uint32_t owner) {
+  (*Sale)[room].owner[which] = uint8_t(owner);
+  (*Sale)[room].ownerKind[which] = kind;
+}
+
+// Sets a cell for the class and its group, as the curriculum window does.
+void Assign(uint32_t cls, uint32_t subject, uint32_t hours, uint32_t teacher, uint32_t room) {
+  Prog->SetHours(cls, subject, hours);
+  if (hours == 0) return;
+  if (teacher < Nauczle->Count() && Prog->CanChangeTeacher(teacher, cls, subject))
+    Prog->SetTeacher(cls, subject, teacher);
+  if (room != kNone) Prog->SetRoom(cls, subject, room);
+}
+
+// Lessons are written as the placement transaction leaves them: the subject
+// and its room in the class's two records, the class in the teacher's and the
+// room's, all at the same slot; a joint group's lesson once for every member,
+// a split class's lesson once for each of the two partner subjects. Only where
+// everyone is free and nothing bans or locks it.
+bool Free(const TDysp& d, uint32_t slot) { return !d[slot].forbidden && d[slot].Count() == 0; }
+
+bool ClassFree(uint32_t cls, uint32_t slot) {
+  const TOddz& k = (*Oddzialy)[cls];
+  return Free(k.subjects, slot) && !k.lockedCells[slot];
+}
+
+bool TeacherFree(uint32_t teacher, uint32_t slot) {
+  return teacher < Nauczle->Count() && Free((*Nauczle)[teacher].dysp, slot);
+}
+
+uint32_t UsableRoom(uint32_t room, uint32_t slot) {
+  return room < Sale->Count() && Free((*Sale)[room].dysp, slot) ? room : kNone;
+}
+
+void Put(uint32_t slot, uint32_t cls, uint32_t subject, uint32_t room, uint32_t teacher) {
+  TOddz& k = (*Oddzialy)[cls];
+  k.subjects[slot].items.Append(uint8_t(subject));
+  k.rooms[slot].items.Append(uint8_t(room));
+  (*Nauczle)[teacher].dysp[slot].items.Append(uint8_t(cls));
+  if (room != kNone) (*Sale)[room].dysp[slot].items.Append(uint8_t(cls));
+}
+
+// One lesson of the subject for the class and every other member of its group.
+bool PlaceJoint(uint32_t slot, const TUCharWektor& members, uint32_t subject) {
+  uint32_t teacher = Prog->Teacher(members[0], subject);
+  if (!TeacherFree(teacher, slot)) return false;
+  for (uint8_t m : members.data)
+    if (!ClassFree(m, slot) || Prog->Teacher(m, subject) != teacher) return false;
+  uint32_t room = UsableRoom(Prog->Room(members[0], subject), slot);
+  for (uint8_t m : members.data) Put(slot, m, subject, room, teacher);
+  return true;
+}
+
+// One lesson of each of two partner subjects, side by side in the class.
+bool PlacePair(uint32_t slot, uint32_t cls, uint32_t p, uint32_t q) {
+  uint32_t tp = Prog->Teacher(cls, p), tq = Prog->Teacher(cls, q);
+  if (tp == tq || !TeacherFree(tp, slot) || !TeacherFree(tq, slot) || !ClassFree(cls, slot)) return false;
+  uint32_t rp = UsableRoom(Prog->Room(cls, p), slot);
+  uint32_t rq = UsableRoom(Prog->Room(cls, q), slot);
+  if (rq == rp) rq = kNone;
+  Put(slot, cls, p, rp, tp);
+  Put(slot, cls, q, rq, tq);
+  return true;
+}
+
+// Places about `percent` of every cell's hours at random slots.
+void PlaceSomeLessons(SplitMix64& rng, uint32_t percent) {
+  const uint32_t slots = Dni->totalSlots;
+  if (slots == 0) return;
+  TUCharWektor members;
+  for (uint32_t c = 0; c < Oddzialy->Count(); ++c) {
+    for (uint32_t p = 0; p < Przedmioty->Count(); ++p) {
+      const uint32_t q = (*Przedmioty)[p].splitWith;
+      uint32_t hours = Prog->Hours(c, p);
+      if (q != kNone) {
+        if (q < p || q >= Przedmioty->Count()) continue;  // the pair is placed from its first subject
+        hours = std::min(hours, Prog->Hours(c, q));
+      }
+      (*Przedmioty)[p].groups.GroupOf(uint8_t(c), members);
+      if (q == kNone && members.Size() > 1 &&
+          *std::min_element(members.data.begin(), members.data.end()) != c)
+        continue;  // a group is placed from its first class
+      const uint32_t want = (hours * percent + 99) / 100;
+      for (uint32_t placed = 0, tries = 0; placed < want && tries < 4 * want; ++tries) {
+        uint32_t slot = rng.Below(slots);
+        bool ok = q != kNone ? PlacePair(slot, c, p, q) : PlaceJoint(slot, members, p);
+        if (ok) ++placed;
+      }
+    }
+  }
+}
+
+void AddJob(const AnsiString& name, uint32_t classes, uint32_t slots, uint32_t teachers, uint32_t subjects,
+            uint32_t rooms, uint8_t save, TColor colour) {
+  uint32_t i = Automat->Count();
+  Automat->Insert(i);
+  TAuto& a = (*Automat)[i];
+  a.name = name;
+  a.classes.SetIdentity(classes);
+  a.slots.SetIdentity(std::min<uint32_t>(slots, 256));  // a job names slots by one byte
+  a.teachers.SetIdentity(teachers);
+  a.subjects.SetIdentity(subjects);
+  a.rooms.SetIdentity(rooms);
+  a.saveToDisk = save;
+  a.colour = colour;
+}
+
+const char* const kSurnames[] = {
+    "Nowak",      "Kowalski",  "Wiśniewski", "Wójcik",    "Kowalczyk", "Kamiński", "Lewandowski", "Zieliński",
+    "Szymański",  "Woźniak",   "Dąbrowski",  "Kozłowski", "Jankowski", "Mazur",    "Kwiatkowski", "Krawczyk",
+    "Piotrowski", "Grabowski", "Nowakowski", "Pawłowski", "Michalski", "Nowicki",  "Adamczyk",    "Dudek"};
+const char* const kFirstNames[] = {"Anna",    "Piotr",      "Maria",  "Krzysztof", "Katarzyna",
+                                   "Andrzej", "Małgorzata", "Tomasz", "Agnieszka", "Paweł",
+                                   "Barbara", "Michał",     "Ewa",    "Marek"};
+const TColor kPalette[] = {0x00FFFF, 0xFFFF00, 0x00FF00, 0xFF00FF, 0xC0C0C0, 0xFFFFFF, 0x80FFFF, 0xFFC0C0};
+
+AnsiString Numbered(const char* stem, uint32_t i) {
+  AnsiString t = PL(stem);
+  t += ' ';
+  t += std::to_string(i + 1);
+  return t;
+}
+
+void BuildSynthetic(const Shape& shape, SplitMix64& rng) {
+  // Subjects and classes before teachers and rooms: every insertion then
+  // renumbers only what already exists.
+  for (uint32_t p = 0; p < shape.subjects; ++p) AppendSubject(Numbered("Przedmiot", p), kPalette[p % 8]);
+  for (uint32_t c = 0; c < shape.classes; ++c) {
+    std::string name = std::to_string(c / 26 + 1);
+    name += char('a' + c % 26);
+    AppendClass(name, kPalette[c % 8]);
+  }
+  for (uint32_t t = 0; t < shape.teachers; ++t) {
+    AnsiString surname = PL(kSurnames[t % 24]);
+    if (t >= 24) {
+      surname += ' ';
+      surname += std::to_string(t / 24 + 1);
+    }
+    AppendTeacher(surname, PL(kFirstNames[t % 14]), int32_t(rng.Between(2, 12)), kPalette[t % 8]);
+  }
+  for (uint32_t r = 0; r < shape.rooms; ++r) AppendRoom(std::to_string(100 + r + 1), kPalette[r % 8]);
+  BuildPeriod(shape.days, std::vector<uint32_t>(shape.days, shape.hours));
+  for (uint32_t d = 0; d < shape.days; ++d) {
+    Dni->days[d].colour = kPalette[d % 8];
+    for (uint32_t h = 0; h < shape.hours; ++h) Dni->days[d].hours[h].label = std::to_string(h + 1);
+  }
+
+  // Partner subjects and groups come before the hours, which then go to the whole group.
+  for (uint32_t p = 0; p + 1 < shape.subjects; p += 2)
+    if (rng.Percent(10)) Pair(p, p + 1);
+  for (uint32_t p = 0; p < shape.subjects; ++p) {
+    if ((*Przedmioty)[p].splitWith != kNone || !rng.Percent(15)) continue;
+    for (uint32_t c = 0; c + 1 < shape.classes; c += 2)
+      if (rng.Percent(40)) Group(p, {c, c + 1});
+  }
+
+  const uint32_t slots = shape.days * shape.hours;
+  const uint32_t target = slots * 3 / 4;
+  const uint32_t perCell = std::clamp<uint32_t>(2 * target / std::max<uint32_t>(1, shape.subjects), 4, 100);
+  const uint32_t perSubject = std::max<uint32_t>(1, shape.teachers / shape.subjects);
+  std::vector<uint32_t> order(shape.subjects);
+  for (uint32_t p = 0; p < shape.subjects; ++p) order[p] = p;
+  for (uint32_t c = 0; c < shape.classes; ++c) {
+    Shuffle(order, rng);
+    uint32_t total = 0;
+    for (uint32_t p : order) {
+      if (total >= target) break;
+      if (Prog->Hours(c, p) != 0) {  // set already through its group
+        total += Prog->Hours(c, p);
+        continue;
+      }
+      uint32_t hours = std::min(rng.Between(1, perCell), target - total);
+      uint32_t teacher = shape.teachers > shape.subjects
+                             ? (p + shape.subjects * rng.Below(perSubject)) % shape.teachers
+                             : p % shape.teachers;
+      uint32_t room = rng.Percent(30) ? rng.Below(shape.rooms) : kNone;
+      Assign(c, p, hours, teacher, room);
+      if (hours >= 3 && rng.Percent(25)) Prog->SetBlock(c, p, 0, 2);
+      total += hours;
+    }
+  }
+
+  for (uint32_t t = 0; t < shape.teachers; ++t)
+    if (rng.Percent(30)) (*Nauczle)[t].dysp[Dni->SlotIndex(rng.Below(shape.days), 0)].forbidden = 1;
+  for (uint32_t c = 0; c < shape.classes; ++c) {
+    if (rng.Percent(10))
+      (*Oddzialy)[c].subjects[Dni->SlotIndex(rng.Below(shape.days), shape.hours - 1)].forbidden = 1;
+    if (rng.Percent(5)) (*Oddzialy)[c].lockedCells[rng.Below(slots)] = 1;
+  }
+  for (uint32_t r = 0; r < shape.rooms; ++r) {
+    if (rng.Percent(10)) Reserve(r, 0, 2, rng.Below(shape.subjects));
+    if (rng.Percent(5)) Reserve(r, 1, 0, rng.Below(shape.teachers));
+    if (rng.Percent(5)) (*Sale)[r].dysp[rng.Below(slots)].forbidden = 1;
+  }
+  PlaceSomeLessons(rng, 40);
+  for (uint32_t i = 0; i < 3; ++i) {
+    (*Oddzialy)[rng.Below(shape.classes)].retusz.SetText(PL("Wycieczka"), rng.Below(slots));
+    (*Nauczle)[rng.Below(shape.teachers)].retusz.SetText(PL("Szkolenie"), rng.Below(slots));
+  }
+  AddJob(PL("Wszystko"), shape.classes, slots, shape.teachers, shape.subjects, shape.rooms, 0, kYellow);
+  AddJob(PL("Połowa klas"), shape.classes / 2, slots, shape.teachers, shape.subjects, shape.rooms, 1,
+         0xC0C0C0);
+}
+
+// --- The example school -----------------------------------------------------------
+
+struct ExampleSubject {
+  const char* name;
+  uint8_t hours[4];  // per grade 1..4
+  const char* room;  // suggested room, or nullptr
+};
+
+const ExampleSubject kExampleSubjects[] = {
+    {"Język polski", {4, 4, 4, 5}, nullptr},
+    {"Matematyka", {4, 4, 4, 4}, nullptr},
+    {"Język angielski", {3, 3, 3, 3}, nullptr},
+    {"Język niemiecki", {3, 3, 3, 3}, nullptr},
+    {"Historia", {2, 2, 2, 2}, nullptr},
+    {"Wiedza o społeczeństwie", {1, 1, 1, 0}, nullptr},
+    {"Geografia", {2, 2, 1, 1}, nullptr},
+    {"Biologia", {2, 2, 1, 1}, "Pracownia biologiczna"},
+    {"Chemia", {2, 2, 1, 1}, "Pracownia chemiczna"},
+    {"Fizyka", {2, 2, 2, 1}, "Pracownia fizyczna"},
+    {"Informatyka", {1, 1, 0, 0}, "Pracownia komputerowa"},
+    {"Wychowanie fizyczne", {3, 3, 3, 3}, "Sala gimnastyczna"},
+    {"Religia", {2, 2, 2, 2}, nullptr},
+    {"Godzina wychowawcza", {1, 1, 1, 1}, nullptr},
+    {"Plastyka", {1, 0, 0, 0}, nullptr},
+    {"Muzyka", {1, 0, 0, 0}, nullptr},
+    {"Edukacja dla bezpieczeństwa", {0, 1, 0, 0}, nullptr},
+    {"Podstawy przedsiębiorczości", {0, 0, 1, 1}, nullptr},
+};
+constexpr uint32_t kEnglish = 2, kGerman = 3, kPE = 11, kReligion = 12, kTutorHour = 13;
+
+struct ExampleTeacher {
+  const char* surname;
+  const char* firstName;
+  std::initializer_list<uint32_t> subjects;
+};
+
+const ExampleTeacher kExampleTeachers[] = {
+    {"Kowalska", "Anna", {0}},
+    {"Piotrowska", "Magdalena", {0}},
+    {"Nowak", "Piotr", {1}},
+    {"Grabowski", "Michał", {1}},
+    {"Wiśniewska", "Maria", {2}},
+    {"Pawłowska", "Zofia", {2}},
+    {"Wójcik", "Tomasz", {3}},
+    {"Kamińska", "Ewa", {4, 5}},
+    {"Lewandowski", "Marek", {6}},
+    {"Zielińska", "Katarzyna", {7}},
+    {"Szymański", "Andrzej", {8}},
+    {"Woźniak", "Krzysztof", {9}},
+    {"Dąbrowska", "Joanna", {10}},
+    {"Kozłowski", "Paweł", {11}},
+    {"Jankowska", "Barbara", {11}},
+    {"Mazur", "Stanisław", {12}},
+    {"Kwiatkowska", "Agnieszka", {14, 15}},
+    {"Krawczyk", "Jan", {16, 17}},
+    {"Adamczyk", "Beata", {3}},
+};
+
+const char* const kExampleRooms[] = {"101",
+                                     "102",
+                                     "103",
+                                     "104",
+                                     "105",
+                                     "201",
+                                     "202",
+                                     "203",
+                                     "204",
+                                     "205",
+                                     "Pracownia fizyczna",
+                                     "Pracownia chemiczna",
+                                     "Pracownia biologiczna",
+                                     "Pracownia komputerowa",
+                                     "Sala gimnastyczna",
+                                     "Aula"};
+const char* const kHourLabels[] = {"8:00-8:45",   "8:55-9:40",   "9:50-10:35",  "10:45-11:30",
+                                   "11:50-12:35", "12:45-13:30", "13:40-14:25", "14:35-15:20"};
+
+uint32_t RoomNamed(const char* name) {
+  AnsiString n = PL(name);
+  for (uint32_t r = 0; r < Sale->Count(); ++r)
+    if ((*Sale)[r].name == n) return r;
+  return kNone;
+}
+
+void BuildExample(SplitMix64& rng) {
+  for (const ExampleSubject& s : kExampleSubjects) AppendSubject(PL(s.name), kYellow);
+  const char* const letters = "abc";
+  for (uint32_t grade = 1; grade <= 4; ++grade)
+    for (uint32_t l = 0; l < 3; ++l) AppendClass(std::to_string(grade) + letters[l], kPalette[grade - 1]);
+  for (const ExampleTeacher& t : kExampleTeachers) AppendTeacher(PL(t.surname), PL(t.firstName), 4, kYellow);
+  for (const char* r : kExampleRooms) AppendRoom(PL(r), kYellow);
+  BuildPeriod(5, std::vector<uint32_t>(5, 8));
+  for (uint32_t d = 0; d < 5; ++d)
+    for (uint32_t h = 0; h < 8; ++h) Dni->days[d].hours[h].label = kHourLabels[h];
+  Dni->year = 2001;
+  Dni->month = 9;
+  Dni->day = 3;
+  Dni->showDates = 1;
+  Dni->Recompute();
+
+  // English and German share the language hours: each class splits in two.
+  Pair(kEnglish, kGerman);
+  // Physical education and religion are taught to parallel classes together.
+  for (uint32_t grade = 0; grade < 4; ++grade) {
+    Group(kPE, {3 * grade, 3 * grade + 1});
+    Group(kReligion, {3 * grade, 3 * grade + 1, 3 * grade + 2});
+  }
+
+  // Teachers of each subject, in list order; classes go to them in turns.
+  std::vector<std::vector<uint32_t>> teachersOf(std::size(kExampleSubjects));
+  for (uint32_t t = 0; t < std::size(kExampleTeachers); ++t)
+    for (uint32_t p : kExampleTeachers[t].subjects) teachersOf[p].push_back(t);
+  for (uint32_t c = 0; c < Oddzialy->Count(); ++c) {
+    uint32_t grade = c / 3;
+    for (uint32_t p = 0; p < std::size(kExampleSubjects); ++p) {
+      const ExampleSubject& s = kExampleSubjects[p];
+      if (s.hours[grade] == 0 || Prog->Hours(c, p) != 0) continue;
+      uint32_t teacher = p == kTutorHour ? c % Nauczle->Count()
+                                         : teachersOf[p][(c / (p == kPE ? 2 : 1)) % teachersOf[p].size()];
+      Assign(c, p, s.hours[grade], teacher, s.room ? RoomNamed(s.room) : kNone);
+      if (s.hours[grade] >= 4 && p <= 1) Prog->SetBlock(c, p, 0, 2);  // a double lesson of Polish or maths
+    }
+  }
+
+  // Rooms that belong to their subject.
+  for (uint32_t p = 0; p < std::size(kExampleSubjects); ++p)
+    if (kExampleSubjects[p].room) Reserve(RoomNamed(kExampleSubjects[p].room), 0, 2, p);
+  // The religion teacher comes on Tuesday to Thursday only; nobody uses the hall on Friday's last hour.
+  uint32_t religion = teachersOf[kReligion][0];
+  for (uint32_t d : {0u, 4u})
+    for (uint32_t h = 0; h < 8; ++h) (*Nauczle)[religion].dysp[Dni->SlotIndex(d, h)].forbidden = 1;
+  (*Sale)[RoomNamed("Sala gimnastyczna")].dysp[Dni->SlotIndex(4, 7)].forbidden = 1;
+  for (uint32_t c = 0; c < 3; ++c) (*Oddzialy)[c].subjects[Dni->SlotIndex(4, 7)].forbidden = 1;
+
+  PlaceSomeLessons(rng, 70);
+  (*Oddzialy)[0].retusz.SetText(PL("Wycieczka do Krakowa"), Dni->SlotIndex(4, 0));
+  (*Nauczle)[0].retusz.SetText(PL("Rada pedagogiczna"), Dni->SlotIndex(2, 7));
+  AddJob(PL("Cała szkoła"), Oddzialy->Count(), Dni->totalSlots, Nauczle->Count(), Przedmioty->Count(),
+         Sale->Count(), 0, kYellow);
+  AddJob(PL("Klasy pierwsze"), 3, Dni->totalSlots, Nauczle->Count(), Przedmioty->Count(), Sale->Count(), 1,
+         0xC0FFC0);
+}
+}  // namespace
+
+bool ParseProfile(const std::string& name, SchoolProfile& out) {
+  for (SchoolProfile p : {SchoolProfile::small, SchoolProfile::medium, SchoolProfile::large,
+                          SchoolProfile::limit, SchoolProfile::example}) {
+    if (name == ProfileName(p)) {
+      out = p;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* ProfileName(SchoolProfile p) {
+  switch (p) {
+    case SchoolProfile::small:
+      return "small";
+    case SchoolProfile::medium:
+      return "medium";
+    case SchoolProfile::large:
+      return "large";
+    case SchoolProfile::limit:
+      return "limit";
+    case SchoolProfile::example:
+      return "example";
+  }
+  return "";
+}
+
+void GenerateSchool(SchoolProfile profile, uint64_t seed) {
+  CreateDataObjects();
+  SplitMix64 rng(seed);
+  if (profile == SchoolProfile::example)
+    BuildExample(rng);
+  else
+    BuildSynthetic(ShapeOf(profile), rng);
+  Prog->modified = 0;
+  BumpDataGeneration();
+}
