@@ -12,13 +12,15 @@ cmake -S . -B build/test -G Ninja -DTARM_SANITIZE=ON -DCMAKE_BUILD_TYPE=None \
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 600
 
+# Benchmarks: optimised, no sanitizers; only their own targets are built, and
+# each runs once briefly so it keeps working (the figures come from full runs;
+# the limit-size cases take seconds to set up and are left to those runs).
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARM_TESTS=OFF -DTARM_BENCH=ON
-cmake --build build/bench -j"$jobs"
-if [ -d build/bench/bench ]; then
-  for b in build/bench/bench/bench_*; do
-    [ -x "$b" ] || continue
-    echo "== $b (brief run)"
-    "$b" --benchmark_min_time=0.01 >/dev/null
-  done
-fi
+benches=$(cd bench && ls bench_*.cpp | sed 's/\.cpp$//')
+cmake --build build/bench -j"$jobs" --target $benches
+for b in $benches; do
+  echo "== $b (brief run)"
+  QT_QPA_PLATFORM=offscreen build/bench/bench/$b --benchmark_min_time=0.01 \
+    --benchmark_filter='-.*[Ll]imit.*' >/dev/null
+done
 echo "all tests passed"

@@ -1,7 +1,7 @@
 // Golden files of every layout the reader knows, made here byte by byte from
 // the file format (not by our writer) and kept in tests/data/files:
-//   TARM_REGENERATE_GOLDEN=1 TARM_TEST_DATA=$PWD/tests/data/files \
-//     build/test/tests/test_data --gtest_filter='ArchiveGolden*'
+//   TARM_REGENERATE_GOLDEN=1 TARM_TEST_DATA=$PWD/tests/data/files
+//     build/test/tests/test_data --gtest_filter='ArchiveGolden*'  (one command line)
 // rewrites them (see tests/data/files/README.md). Each is read with its exact expected result.
 #include <gtest/gtest.h>
 

@@ -221,9 +221,7 @@ TEST_F(ArchiveRoundTripTest, FileThatCannotBeReadIsAFailedLoad) {
 
 TEST_F(ArchiveRoundTripTest, PlainFilesOnDiskRoundTrip) {
   BuildEveryField();
-  const char* out = std::getenv("TARM_TEST_OUT");
-  std::filesystem::path dir = out ? out : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = TestOutputDir();
   std::filesystem::path file = dir / "roundtrip.tmr";
   const TArchiveTrailer trailer = EveryTrailerField();
   ASSERT_TRUE(SaveArchiveFile(file, trailer));

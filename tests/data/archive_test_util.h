@@ -1,6 +1,7 @@
 // Helpers of the archive tests: a byte builder for hand-made files, the
 // golden files on disk, and compact views of slot records for comparisons.
 #pragma once
+#include "support/test_paths.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,11 +70,7 @@ struct FileBytes : Bytes {
   void Section(int i) { SetI32(size_t(4 * i), int32_t(Pos())); }
 };
 
-// TARM_TEST_DATA when set, else the files beside this header.
-inline std::filesystem::path TestData() {
-  const char* dir = std::getenv("TARM_TEST_DATA");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path(__FILE__).parent_path() / "files";
-}
+inline std::filesystem::path TestData() { return TestDataDir(); }
 
 inline std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
