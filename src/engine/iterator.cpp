@@ -112,8 +112,8 @@ bool TPlanIterator::GroupTeachersReal(uint8_t cls, uint8_t subject) {
   return true;
 }
 
-TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t block,
-                             uint8_t index)
+TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room,
+                             uint8_t block, uint8_t index)
     : startSlot(slot),
       classIndex(cls),
       subjectIndex(subject),
@@ -124,6 +124,7 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
       mode_(mode) {
   if (subject < SubjectCount() && (*Przedmioty)[subject].splitWith < SubjectCount())
     pairedSubject = (*Przedmioty)[subject].splitWith;
+  if (!RealRoom(roomIndex)) roomIndex = kNone;  // a room outside the list is written as none
   if (!Plan || !Dni || !Oddzialy || !Nauczle || !Przedmioty || !Sale) {
     Finish();
     return;
@@ -146,7 +147,8 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
         const bool joinsPartner = hasPaired && !hasSubject && pairedTeacher != kNone && pairedTeacher != t;
         const bool displace = !(cellIndex == kNone && (joinsPartner || !joinOnlySplit));
         if (displace)
-          for (uint32_t j = 0; j < std::min(cell->Size(), kMaxPositions); ++j) CollectLessonAt(uint8_t(o), g, uint8_t(j), false);
+          for (uint32_t j = 0; j < std::min(cell->Size(), kMaxPositions); ++j)
+            CollectLessonAt(uint8_t(o), g, uint8_t(j), false);
         AddNewAt(uint8_t(o), g);
         // The teacher's other lessons at the slot give way.
         if (const TUCharWektor* taught = TaughtAt(t, s)) {
@@ -208,8 +210,10 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
     if (!kcell) continue;
     for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j) {
       if ((*kcell)[j] != u) continue;
-      if (asNew) AddNew(k, uint8_t(j), offset);
-      else AddExisting(k, uint8_t(j), offset);
+      if (asNew)
+        AddNew(k, uint8_t(j), offset);
+      else
+        AddExisting(k, uint8_t(j), offset);
     }
   }
 }
@@ -225,8 +229,8 @@ void TPlanIterator::AddNew(uint8_t cls, uint8_t position, uint8_t offset) {
 
 // ------------------------------------------------------------ reading
 
-bool TPlanIterator::NextExisting(uint32_t& slot, uint8_t& teacher, uint8_t& cls, uint8_t& subject, uint8_t& room,
-                                 uint8_t& position) {
+bool TPlanIterator::NextExisting(uint32_t& slot, uint8_t& teacher, uint8_t& cls, uint8_t& subject,
+                                 uint8_t& room, uint8_t& position) {
   if (cursor >= removals.size()) return false;
   const TPlanIteratorPoz& p = removals[cursor++];
   slot = SlotOf(p);
@@ -251,7 +255,8 @@ bool TPlanIterator::NextNew(uint32_t& slot, uint8_t& teacher, uint8_t& cls, uint
 
 void TPlanIterator::Report(uint32_t slot, uint8_t cls, uint8_t subject, uint8_t block, int code,
                            bool withCounts) const {
-  ListaWariantow.AddVariant(-1, slot, cls, subject, block, code, 0, withCounts ? CountByte(insertionCount) : 0,
+  ListaWariantow.AddVariant(-1, slot, cls, subject, block, code, 0,
+                            withCounts ? CountByte(insertionCount) : 0,
                             withCounts ? CountByte(removalCount) : 0);
 }
 
@@ -417,7 +422,8 @@ int TPlanIterator::ScoreWindows() {
     const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.day));
     if (d < 0) {
       if (noClassGaps) {
-        Report(startSlot, classIndex, subjectIndex, blockLength, a.removed ? vcOkienkoOddzKas : vcOkienkoOddzWpis, true);
+        Report(startSlot, classIndex, subjectIndex, blockLength,
+               a.removed ? vcOkienkoOddzKas : vcOkienkoOddzWpis, true);
         return -2;
       }
       warn = true;
@@ -430,8 +436,8 @@ int TPlanIterator::ScoreWindows() {
     if (d < 0) {
       const int64_t limit = (*Nauczle)[a.index].gapLimit;
       if (limit < int64_t(Plan->teacherWindows[a.index]) - d) {
-        Report(startSlot, classIndex, subjectIndex, blockLength, a.removed ? vcOkienkoNauczKas : vcOkienkoNauczWpis,
-               true);
+        Report(startSlot, classIndex, subjectIndex, blockLength,
+               a.removed ? vcOkienkoNauczKas : vcOkienkoNauczWpis, true);
         return -2;
       }
     } else {
@@ -448,12 +454,16 @@ int TPlanIterator::ScoreChecks(uint8_t& flags) {
   int score = join;
   const int gaps = ScoreWindows();
   if (gaps == -2) return -2;
-  if (gaps == -1) flags |= vfOkienkoOddz;
-  else score += gaps;
+  if (gaps == -1)
+    flags |= vfOkienkoOddz;
+  else
+    score += gaps;
   const int free = CheckTeacherClassFree();
   if (free == -2) return -2;
-  if (free == -1) flags |= vfPrzebudowa;
-  else score += free;
+  if (free == -1)
+    flags |= vfPrzebudowa;
+  else
+    score += free;
   return score;
 }
 
@@ -532,8 +542,10 @@ int TPlanIterator::RemoveExisting() {
     ChangeTeacherList(t, slot, [k](TUCharWektor& l) { l.RemoveLast(k); });
     if (RealRoom(r))
       if (TUCharWektor* l = ListAt((*Sale)[r].dysp, slot)) l->RemoveLast(k);
-    if (u < SubjectCount()) Plan->NoteLessonRemoved(k, t, u, slot);
-    else RecountClassDay(k, slot);
+    if (u < SubjectCount())
+      Plan->NoteLessonRemoved(k, t, u, slot);
+    else
+      RecountClassDay(k, slot);
     ++n;
   }
   BumpDataGeneration();

@@ -42,16 +42,17 @@ class TPlanIterator {
   uint32_t insertionCount = 0;
   uint32_t startSlot = 0;
   uint8_t classIndex = 0;
-  uint8_t subjectIndex = 0;    // 251 in removal mode
-  uint8_t pairedSubject = 0;   // the subject's split partner, or 251
-  uint8_t roomIndex = 0;       // written with the new lessons; 251 none
+  uint8_t subjectIndex = 0;   // 251 in removal mode
+  uint8_t pairedSubject = 0;  // the subject's split partner, or 251
+  uint8_t roomIndex = 0;      // written with the new lessons; 251 none (so is a room outside the list)
   uint8_t blockLength = 0;
-  uint8_t cellIndex = 0;       // 251 append, 252 the last lesson, else a position
+  uint8_t cellIndex = 0;  // 251 append, 252 the last lesson, else a position
 
   // mode kInsert: a block of `block` slots of the subject for the class and its
   // joint group; kRoomChange: the lesson at `index` with its group gets `room`;
   // kRemove: the lesson at `index` with its group goes. Reads only.
-  TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t block, uint8_t index);
+  TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t block,
+                uint8_t index);
 
   int Mode() const { return mode_; }
 
@@ -65,13 +66,13 @@ class TPlanIterator {
 
   // The checks: -2 forbidden (the reason reported unless said otherwise),
   // -1 allowed with a warning, 0 or more a score. Each starts from cursor 0.
-  int CheckTeacherClassFree();                // bans (codes 1, 0) and occupancy; -1: displaces elsewhere
-  int CheckRoomFree(uint8_t room);            // codes 14, 13; 1 per position
-  int ScoreRoomPermissions(uint8_t room);     // codes 16, 15, 17
-  int CheckLocks();                           // code 12
-  int ScoreJoin(uint8_t& flags);              // flags 8 and 4; -2 unreported when nothing lacks the subject
+  int CheckTeacherClassFree();             // bans (codes 1, 0) and occupancy; -1: displaces elsewhere
+  int CheckRoomFree(uint8_t room);         // codes 14, 13; 1 per position
+  int ScoreRoomPermissions(uint8_t room);  // codes 16, 15, 17
+  int CheckLocks();                        // code 12
+  int ScoreJoin(uint8_t& flags);           // flags 8 and 4; -2 unreported when nothing lacks the subject
   bool PairedSubjectElsewhere(uint8_t cls, uint8_t teacher) const;
-  int ScoreWindows();                         // codes 5, 4, 7, 6; -1: a class gap while gaps are allowed
+  int ScoreWindows();  // codes 5, 4, 7, 6; -1: a class gap while gaps are allowed
   // The four checks in their fixed order: joins, locks, gaps (a warning adds
   // flag 64), occupancy (a warning adds flag 1). -2 at the first that forbids.
   int ScoreChecks(uint8_t& flags);

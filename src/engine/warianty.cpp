@@ -26,38 +26,59 @@ int64_t VariantKey(const TPozycjaMenuPrzedm& v, int32_t mode) {
   uint32_t day = 0, hour = 0;
   if (Dni && (mode == 0 || mode == 1)) Dni->SlotDayHour(v.slot, day, hour);  // no slot: day 0, hour 0
   switch (mode) {
-    case 0: return day;
-    case 1: return hour;
-    case 2: return v.cls;
-    case 3: return v.subject;
-    case 4: return CellTeacher(v.cls, v.subject);
-    case 5: return v.block;
-    case 6: return v.score;
-    case 7: return -int64_t(v.score);
-    default: return 0;
+    case 0:
+      return day;
+    case 1:
+      return hour;
+    case 2:
+      return v.cls;
+    case 3:
+      return v.subject;
+    case 4:
+      return CellTeacher(v.cls, v.subject);
+    case 5:
+      return v.block;
+    case 6:
+      return v.score;
+    case 7:
+      return -int64_t(v.score);
+    default:
+      return 0;
   }
 }
 
 int64_t RoomKey(const TPozycjaMenuSal& r, int32_t mode) {
   switch (mode) {
-    case 0: return r.room;
-    case 1: return r.score;
-    case 2: return -int64_t(r.score);
-    default: return 0;
+    case 0:
+      return r.room;
+    case 1:
+      return r.score;
+    case 2:
+      return -int64_t(r.score);
+    default:
+      return 0;
   }
 }
 }  // namespace
 
 AnsiString VariantFlagCaption(uint8_t bit) {
   switch (bit) {
-    case vfPrzebudowa: return PL("Przebudowa w innym oddziale");
-    case vfPrzedmWDniu: return PL("Przedmiot już jest w tym dniu");
-    case vfNieLaczyc: return PL("Przedmiotów nie należy łączyć");
-    case vfDopchnij: return PL("Dopchnij do przedmiotu dzielonego");
-    case vfDuzoLekcjiOddz: return PL("Za dużo lekcji w dniu oddziału");
-    case vfDuzoGodzinNaucz: return PL("Za dużo godzin w dniu nauczyciela");
-    case vfOkienkoOddz: return PL("Okienko oddziału");
-    default: return AnsiString();
+    case vfPrzebudowa:
+      return PL("Przebudowa w innym oddziale");
+    case vfPrzedmWDniu:
+      return PL("Przedmiot już jest w tym dniu");
+    case vfNieLaczyc:
+      return PL("Przedmiotów nie należy łączyć");
+    case vfDopchnij:
+      return PL("Dopchnij do przedmiotu dzielonego");
+    case vfDuzoLekcjiOddz:
+      return PL("Za dużo lekcji w dniu oddziału");
+    case vfDuzoGodzinNaucz:
+      return PL("Za dużo godzin w dniu nauczyciela");
+    case vfOkienkoOddz:
+      return PL("Okienko oddziału");
+    default:
+      return AnsiString();
   }
 }
 
@@ -133,8 +154,9 @@ void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, 
 bool TListaWariantow::SortVariants(int32_t mode, bool force) {
   if (!force && (mode == variantSort || mode == 6 || mode == 8)) return false;
   variantSort = mode;
-  std::stable_sort(variants.begin(), variants.end(),
-                   [mode](const TPozycjaMenuPrzedm& a, const TPozycjaMenuPrzedm& b) { return VariantBefore(a, b, mode); });
+  std::stable_sort(
+      variants.begin(), variants.end(),
+      [mode](const TPozycjaMenuPrzedm& a, const TPozycjaMenuPrzedm& b) { return VariantBefore(a, b, mode); });
   return true;
 }
 
@@ -142,8 +164,9 @@ bool TListaWariantow::SortRooms(int32_t mode, bool force) {
   if (!force && (mode == roomSort || mode == 1)) return false;
   roomSort = mode;
   for (TPozycjaMenuPrzedm& v : variants)
-    std::stable_sort(v.rooms.begin(), v.rooms.end(),
-                     [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
+    std::stable_sort(
+        v.rooms.begin(), v.rooms.end(),
+        [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
   return true;
 }
 
@@ -156,8 +179,8 @@ bool TListaWariantow::IsChoiceValid(int32_t row, int32_t roomRow) const {
   return roomRow >= 0 && uint32_t(roomRow) < v.RoomCount() && v.rooms[size_t(roomRow)].score >= 0;
 }
 
-int32_t TListaWariantow::ChooseBest(uint32_t& slot, uint8_t& cls, uint8_t& subject, uint8_t& room, uint8_t& block,
-                                    uint8_t& flags) {
+int32_t TListaWariantow::ChooseBest(uint32_t& slot, uint8_t& cls, uint8_t& subject, uint8_t& room,
+                                    uint8_t& block, uint8_t& flags) {
   if (variants.empty()) return -1;
   variantSort = 7;
   roomSort = 2;

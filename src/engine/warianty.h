@@ -15,27 +15,27 @@ class IVariantChooser;
 // Why a candidate or a room was rejected: the index of the plan options'
 // signal for it, whose caption is the message shown (VariantCodeCaption).
 enum VariantCode : int32_t {
-  vcNauczZakaz = 0,       // the teacher is banned at a slot of the block
-  vcOddzZakaz = 1,        // the class is banned there
-  vcPrzedmPozaProg = 2,   // the subject has no hours in the class
-  vcProgZrealiz = 3,      // all its hours are placed
-  vcOkienkoOddzWpis = 4,  // an inserted class gains a gap
-  vcOkienkoOddzKas = 5,   // a class losing a lesson gains a gap
-  vcOkienkoNauczWpis = 6, // an inserted teacher exceeds the gap limit
-  vcOkienkoNauczKas = 7,  // a teacher losing a lesson exceeds it
-  vcNoWsadNaucz = 8,      // the teacher is outside the scope
-  vcNoWsadPrzedm = 9,     // the subject is outside the scope
-  vcNoWsadZespBlok = 10,  // the group or block reaches outside the scope
-  vcNoPrzedmDziel = 11,   // reported by no check
-  vcBlokada = 12,         // a cell involved is locked
-  vcSalaZakaz = 13,       // room: banned at a slot
-  vcSalaNiedost = 14,     // room: occupied at a slot
-  vcNoSalaDlaNaucz = 15,  // room: does not admit the teacher
-  vcNoSalaDlaOddz = 16,   // room: does not admit the class
-  vcNoSalaDlaPrzedm = 17, // room: does not admit the subject
-  vcNoWsadSala = 18,      // room: outside the scope
-  vcNoSalaZPrzydz = 19,   // room: the assignment names another room
-  vcRezerwa1 = 20,        // 20..26: reserve signals, reported by no check
+  vcNauczZakaz = 0,        // the teacher is banned at a slot of the block
+  vcOddzZakaz = 1,         // the class is banned there
+  vcPrzedmPozaProg = 2,    // the subject has no hours in the class
+  vcProgZrealiz = 3,       // all its hours are placed
+  vcOkienkoOddzWpis = 4,   // an inserted class gains a gap
+  vcOkienkoOddzKas = 5,    // a class losing a lesson gains a gap
+  vcOkienkoNauczWpis = 6,  // an inserted teacher exceeds the gap limit
+  vcOkienkoNauczKas = 7,   // a teacher losing a lesson exceeds it
+  vcNoWsadNaucz = 8,       // the teacher is outside the scope
+  vcNoWsadPrzedm = 9,      // the subject is outside the scope
+  vcNoWsadZespBlok = 10,   // the group or block reaches outside the scope
+  vcNoPrzedmDziel = 11,    // reported by no check
+  vcBlokada = 12,          // a cell involved is locked
+  vcSalaZakaz = 13,        // room: banned at a slot
+  vcSalaNiedost = 14,      // room: occupied at a slot
+  vcNoSalaDlaNaucz = 15,   // room: does not admit the teacher
+  vcNoSalaDlaOddz = 16,    // room: does not admit the class
+  vcNoSalaDlaPrzedm = 17,  // room: does not admit the subject
+  vcNoWsadSala = 18,       // room: outside the scope
+  vcNoSalaZPrzydz = 19,    // room: the assignment names another room
+  vcRezerwa1 = 20,         // 20..26: reserve signals, reported by no check
   vcAccepted = 100,
 };
 static_assert(vcAccepted == kVariantAccepted);
@@ -43,13 +43,13 @@ static_assert(vcRezerwa1 + 7 == kVariantCodeCount);
 
 // The warning bits of an accepted candidate.
 enum VariantFlag : uint8_t {
-  vfPrzebudowa = 1,       // displaces a lesson of another class, or more than one lesson
-  vfPrzedmWDniu = 2,      // the subject already has a lesson in the class that day
-  vfNieLaczyc = 4,        // the lesson would share a cell with another subject
-  vfDopchnij = 8,         // the split partner stands alone elsewhere
-  vfDuzoLekcjiOddz = 16,  // a class's day would exceed its ceiling
-  vfDuzoGodzinNaucz = 32, // a teacher's day would exceed its ceiling
-  vfOkienkoOddz = 64,     // a class gains a gap while gaps are allowed
+  vfPrzebudowa = 1,        // displaces a lesson of another class, or more than one lesson
+  vfPrzedmWDniu = 2,       // the subject already has a lesson in the class that day
+  vfNieLaczyc = 4,         // the lesson would share a cell with another subject
+  vfDopchnij = 8,          // the split partner stands alone elsewhere
+  vfDuzoLekcjiOddz = 16,   // a class's day would exceed its ceiling
+  vfDuzoGodzinNaucz = 32,  // a teacher's day would exceed its ceiling
+  vfOkienkoOddz = 64,      // a class gains a gap while gaps are allowed
 };
 constexpr int kVariantFlagCount = 7;
 // The legend label of one bit (CP1250); empty for anything but a single bit above.

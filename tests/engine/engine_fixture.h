@@ -45,7 +45,8 @@ struct Rejection {
 inline std::vector<Rejection> Rejections() {
   std::vector<Rejection> out;
   for (const TPozycjaMenuPrzedm& v : ListaWariantow.variants)
-    if (v.code != vcAccepted) out.push_back({v.slot, v.cls, v.subject, v.block, v.code, v.written, v.removed});
+    if (v.code != vcAccepted)
+      out.push_back({v.slot, v.cls, v.subject, v.block, v.code, v.written, v.removed});
   return out;
 }
 

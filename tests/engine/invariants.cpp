@@ -52,8 +52,8 @@ std::string RecordInvariantViolations() {
       const TUCharWektor& subjects = c.subjects[s].items;
       const TUCharWektor& rooms = c.rooms[s].items;
       if (subjects.Size() != rooms.Size())
-        o << "class " << k << " slot " << s << ": subjects " << Text(subjects.data) << " rooms " << Text(rooms.data)
-          << '\n';
+        o << "class " << k << " slot " << s << ": subjects " << Text(subjects.data) << " rooms "
+          << Text(rooms.data) << '\n';
       for (uint32_t j = 0; j < subjects.Size(); ++j) {
         const uint32_t t = LessonTeacher(k, subjects[j]);
         if (t != kNone) teacherWant[t][s].Append(uint8_t(k));
@@ -64,12 +64,15 @@ std::string RecordInvariantViolations() {
   for (uint32_t t = 0; t < T; ++t)
     for (uint32_t s = 0; s < S; ++s) {
       const auto have = Sorted((*Nauczle)[t].dysp[s].items), want = Sorted(teacherWant[t][s]);
-      if (have != want) o << "teacher " << t << " slot " << s << ": holds " << Text(have) << " lessons " << Text(want) << '\n';
+      if (have != want)
+        o << "teacher " << t << " slot " << s << ": holds " << Text(have) << " lessons " << Text(want)
+          << '\n';
     }
   for (uint32_t r = 0; r < R; ++r)
     for (uint32_t s = 0; s < S; ++s) {
       const auto have = Sorted((*Sale)[r].dysp[s].items), want = Sorted(roomWant[r][s]);
-      if (have != want) o << "room " << r << " slot " << s << ": holds " << Text(have) << " lessons " << Text(want) << '\n';
+      if (have != want)
+        o << "room " << r << " slot " << s << ": holds " << Text(have) << " lessons " << Text(want) << '\n';
     }
   return o.str();
 }

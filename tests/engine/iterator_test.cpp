@@ -13,6 +13,7 @@
 
 #include "curriculum.h"
 #include "engine_fixture.h"
+#include "gen_school.h"
 #include "invariants.h"
 #include "support/school_builder.h"
 
@@ -72,8 +73,17 @@ TEST_F(HandSchool, ConstructionListsNewPositionsAndDisplacedLessons) {
       // An empty cell, no group, a free teacher: one new position.
       {"2a mat at 5", TPlanIterator::kInsert, 5, 2, kMat, 1, kNone, true, {{2, 0, 0}}, {}, kNone},
       // A block of 2 of a joint subject: offset order, then group order.
-      {"wf block at 6", TPlanIterator::kInsert, 6, 0, kWf, 2, kNone, true,
-       {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}, {}, kNone},
+      {"wf block at 6",
+       TPlanIterator::kInsert,
+       6,
+       0,
+       kWf,
+       2,
+       kNone,
+       true,
+       {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}},
+       {},
+       kNone},
       // Another subject in the cell is displaced while only split subjects join...
       {"mat over ang", TPlanIterator::kInsert, 1, 0, kMat, 1, kNone, true, {{0, 1, 0}}, {{0, 0, 0}}, kNone},
       // ...and joined when any subjects may join.
@@ -89,8 +99,17 @@ TEST_F(HandSchool, ConstructionListsNewPositionsAndDisplacedLessons) {
       // Removing the last lesson removes it from the whole group; 252 becomes the position.
       {"remove wf", TPlanIterator::kRemove, 3, 0, kNone, 1, kLastLesson, true, {}, {{0, 0, 0}, {1, 0, 0}}, 0},
       // A room change lists the group's lessons as both new and existing, the class first.
-      {"rooms of wf", TPlanIterator::kRoomChange, 3, 1, kWf, 1, 0, true, {{1, 0, 0}, {0, 0, 0}},
-       {{1, 0, 0}, {0, 0, 0}}, 0},
+      {"rooms of wf",
+       TPlanIterator::kRoomChange,
+       3,
+       1,
+       kWf,
+       1,
+       0,
+       true,
+       {{1, 0, 0}, {0, 0, 0}},
+       {{1, 0, 0}, {0, 0, 0}},
+       0},
       // A position outside the cell, or the place after it, names no lesson.
       {"remove past the cell", TPlanIterator::kRemove, 0, 0, kNone, 1, 7, true, {}, {}, 7},
       {"remove after the last", TPlanIterator::kRemove, 0, 0, kNone, 1, kNone, true, {}, {}, kNone},
@@ -176,16 +195,48 @@ TEST_F(HandChecks, CheckTeacherClassFree) {
       {"own lesson", nullptr, TPlanIterator::kInsert, 1, 0, kMat, 1, kNone, 1, {}},
       // Joining ang: 1 for the full cell, Lis free, + 1 new.
       {"joins partner", nullptr, TPlanIterator::kInsert, 1, 0, kNiem, 1, kNone, 2, {}},
-      {"class banned", [] { SchoolBuilder().ClassBan(2, 5); }, TPlanIterator::kInsert, 5, 2, kMat, 1, kNone, -2,
+      {"class banned",
+       [] { SchoolBuilder().ClassBan(2, 5); },
+       TPlanIterator::kInsert,
+       5,
+       2,
+       kMat,
+       1,
+       kNone,
+       -2,
        {{5, 2, kNone, 0, vcOddzZakaz, 1, 0}}},
-      {"teacher banned", [] { SchoolBuilder().TeacherBan(1, 5); }, TPlanIterator::kInsert, 5, 2, kMat, 1, kNone,
-       -2, {{5, 2, kMat, 0, vcNauczZakaz, 1, 0}}},
+      {"teacher banned",
+       [] { SchoolBuilder().TeacherBan(1, 5); },
+       TPlanIterator::kInsert,
+       5,
+       2,
+       kMat,
+       1,
+       kNone,
+       -2,
+       {{5, 2, kMat, 0, vcNauczZakaz, 1, 0}}},
       // Both: the class's ban is reported.
-      {"both banned", [] { SchoolBuilder().ClassBan(2, 5).TeacherBan(1, 5); }, TPlanIterator::kInsert, 5, 2, kMat,
-       1, kNone, -2, {{5, 2, kNone, 0, vcOddzZakaz, 1, 0}}},
+      {"both banned",
+       [] { SchoolBuilder().ClassBan(2, 5).TeacherBan(1, 5); },
+       TPlanIterator::kInsert,
+       5,
+       2,
+       kMat,
+       1,
+       kNone,
+       -2,
+       {{5, 2, kNone, 0, vcOddzZakaz, 1, 0}}},
       // Lis banned at the second slot of the block: the first position there, offset 1.
-      {"ban in the block", [] { SchoolBuilder().TeacherBan(2, 7); }, TPlanIterator::kInsert, 6, 0, kWf, 2, kNone,
-       -2, {{7, 0, kWf, 1, vcNauczZakaz, 4, 0}}},
+      {"ban in the block",
+       [] { SchoolBuilder().TeacherBan(2, 7); },
+       TPlanIterator::kInsert,
+       6,
+       0,
+       kWf,
+       2,
+       kNone,
+       -2,
+       {{7, 0, kWf, 1, vcNauczZakaz, 4, 0}}},
   };
   Run(cases, [](TPlanIterator& it) { return it.CheckTeacherClassFree(); });
 }
@@ -194,10 +245,26 @@ TEST_F(HandChecks, CheckLocksLooksAtRemovalsAndNewPositions) {
   const std::vector<CheckCase> cases = {
       {"nothing locked", nullptr, TPlanIterator::kRemove, 3, 0, kNone, 1, kLastLesson, 0, {}},
       // 1b is locked at 3: removing wf from 1a would take it from 1b too.
-      {"group member locked", [] { SchoolBuilder().ClassLock(1, 3); }, TPlanIterator::kRemove, 3, 0, kNone, 1,
-       kLastLesson, -2, {{3, 1, kNone, kNone, vcBlokada, 0, 0}}},
-      {"new position locked", [] { SchoolBuilder().ClassLock(1, 7); }, TPlanIterator::kInsert, 6, 0, kWf, 2, kNone,
-       -2, {{7, 1, kWf, kNone, vcBlokada, 0, 0}}},
+      {"group member locked",
+       [] { SchoolBuilder().ClassLock(1, 3); },
+       TPlanIterator::kRemove,
+       3,
+       0,
+       kNone,
+       1,
+       kLastLesson,
+       -2,
+       {{3, 1, kNone, kNone, vcBlokada, 0, 0}}},
+      {"new position locked",
+       [] { SchoolBuilder().ClassLock(1, 7); },
+       TPlanIterator::kInsert,
+       6,
+       0,
+       kWf,
+       2,
+       kNone,
+       -2,
+       {{7, 1, kWf, kNone, vcBlokada, 0, 0}}},
   };
   Run(cases, [](TPlanIterator& it) { return it.CheckLocks(); });
 }
@@ -249,22 +316,54 @@ TEST_F(HandChecks, ScoreWindows) {
   const auto noClassGaps = [](bool on) { return [on] { PlanSettings.options.bezOkienekOddz = on; }; };
   const std::vector<CheckCase> cases = {
       // Removing ang opens 1a's day: 0 gaps before, 1 after; code 5, the class losing a lesson.
-      {"class gap on removal", noClassGaps(true), TPlanIterator::kRemove, 1, 0, kNone, 1, 0, -2,
+      {"class gap on removal",
+       noClassGaps(true),
+       TPlanIterator::kRemove,
+       1,
+       0,
+       kNone,
+       1,
+       0,
+       -2,
        {{1, 0, kNone, 1, vcOkienkoOddzKas, 0, 1}}},
       // With class gaps allowed it only warns (Kowal's day 0 has no gap either way).
       {"class gap allowed", noClassGaps(false), TPlanIterator::kRemove, 1, 0, kNone, 1, 0, -1, {}},
       // 1b mat at 2: 1b keeps no gap; Nowak teaches at 0 and 2, a gap over his limit 0.
-      {"teacher gap", nullptr, TPlanIterator::kInsert, 2, 1, kMat, 1, kNone, -2,
+      {"teacher gap",
+       nullptr,
+       TPlanIterator::kInsert,
+       2,
+       1,
+       kMat,
+       1,
+       kNone,
+       -2,
        {{2, 1, kMat, 1, vcOkienkoNauczWpis, 1, 0}}},
       // Within a limit of 1 (0 windows + 1) it adds nothing.
-      {"teacher gap within limit", [] { (*Nauczle)[0].gapLimit = 1; }, TPlanIterator::kInsert, 2, 1, kMat, 1, kNone,
-       0, {}},
+      {"teacher gap within limit",
+       [] { (*Nauczle)[0].gapLimit = 1; },
+       TPlanIterator::kInsert,
+       2,
+       1,
+       kMat,
+       1,
+       kNone,
+       0,
+       {}},
       // 2a mat at 5 fills the gap of 2a and of Kowal: 10 + 10.
       {"gaps closed", nullptr, TPlanIterator::kInsert, 5, 2, kMat, 1, kNone, 20, {}},
       // 2a mat at 7 leaves 2a's one gap and Kowal's as they are.
       {"gaps kept", nullptr, TPlanIterator::kInsert, 7, 2, kMat, 1, kNone, 0, {}},
       // 1b mat at 6 after mat at 4: a gap for 1b (reported before Nowak's).
-      {"class gap on insertion", nullptr, TPlanIterator::kInsert, 6, 1, kMat, 1, kNone, -2,
+      {"class gap on insertion",
+       nullptr,
+       TPlanIterator::kInsert,
+       6,
+       1,
+       kMat,
+       1,
+       kNone,
+       -2,
        {{6, 1, kMat, 1, vcOkienkoOddzWpis, 1, 0}}},
   };
   Run(cases, [](TPlanIterator& it) { return it.ScoreWindows(); });
@@ -347,7 +446,8 @@ TEST_F(HandSchool, RoomChecks) {
 }
 
 TEST_F(HandSchool, BannedRoomAndTeacherRoomsAreReported) {
-  SchoolBuilder().RoomBan(0, 5).Reservation(0, 2, 0, 2);  // s1 banned at 5, and Lis's room (third reservation)
+  SchoolBuilder().RoomBan(0, 5).Reservation(0, 2, 0,
+                                            2);  // s1 banned at 5, and Lis's room (third reservation)
   Plan->Prepare();
   ListaWariantow.AddVariant(1, 5, 0, kMat, 1, vcAccepted, 0, 1, 0);
   TPlanIterator mat(TPlanIterator::kInsert, 5, 0, kMat, kNone, 1, kNone);
@@ -379,17 +479,34 @@ TEST_F(HandChecks, ChecksRunInTheirFixedOrderAndOnlyTheFirstReports) {
   const OrderCase cases[] = {
       // Joins come first: ang already in the locked cell gives -2 without any report.
       {"join before locks", [] { SchoolBuilder().ClassLock(0, 1); }, 1, 0, kAng, -2, 0, {}},
-      {"locks before gaps and bans", [&] { lock(), ban(); }, 2, 1, kMat, -2, 0,
+      {"locks before gaps and bans",
+       [&] { lock(), ban(); },
+       2,
+       1,
+       kMat,
+       -2,
+       0,
        {{2, 1, kMat, kNone, vcBlokada, 0, 0}}},
       {"gaps before bans", ban, 2, 1, kMat, -2, 0, {{2, 1, kMat, 1, vcOkienkoNauczWpis, 1, 0}}},
-      {"bans last", [&] { ban(), (*Nauczle)[0].gapLimit = 1; }, 2, 1, kMat, -2, 0,
+      {"bans last",
+       [&] { ban(), (*Nauczle)[0].gapLimit = 1; },
+       2,
+       1,
+       kMat,
+       -2,
+       0,
        {{2, 1, kNone, 0, vcOddzZakaz, 1, 0}}},
       // Accepted: join 0 + gaps 20 + occupancy 1.
       {"accepted", nullptr, 5, 2, kMat, 21, 0, {}},
       // 1b mat at 6 (after mat at 4), class gaps allowed and Nowak's limit 1:
       // flag 64, the gaps add nothing; occupancy 0 + 0 + 1.
       {"class gap allowed",
-       [] { PlanSettings.options.bezOkienekOddz = false, (*Nauczle)[0].gapLimit = 1; }, 6, 1, kMat, 1, vfOkienkoOddz,
+       [] { PlanSettings.options.bezOkienekOddz = false, (*Nauczle)[0].gapLimit = 1; },
+       6,
+       1,
+       kMat,
+       1,
+       vfOkienkoOddz,
        {}},
       // wf for 1b (and 1a) at 2 displaces Lis's niem in 1a: flag 1 and occupancy
       // adds nothing; no cell changes its gaps, nor Lis: 0.
@@ -507,7 +624,8 @@ TEST_F(HandSchool, TieGoesToTheFirstGeneratedUntilARoomBreaksIt) {
   Plan->strict = 1;
   ListaWariantow.Reset(1, 0);
   CollectCell(5, 2);
-  ExpectCandidates({{kMat, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}}, {kAng, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}}});
+  ExpectCandidates({{kMat, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}},
+                    {kAng, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}}});
   uint32_t slot;
   uint8_t cls, subject, room, block, flags;
   EXPECT_EQ(ListaWariantow.ChooseBest(slot, cls, subject, room, block, flags), 21);
@@ -518,7 +636,8 @@ TEST_F(HandSchool, TieGoesToTheFirstGeneratedUntilARoomBreaksIt) {
   Plan->Prepare();
   ListaWariantow.Reset(1, 0);
   CollectCell(5, 2);
-  ExpectCandidates({{kMat, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}}, {kAng, vcAccepted, 21, 0, {{1, 0, vcAccepted, 5}}}});
+  ExpectCandidates({{kMat, vcAccepted, 21, 0, {{1, 0, vcAccepted, 4}}},
+                    {kAng, vcAccepted, 21, 0, {{1, 0, vcAccepted, 5}}}});
   EXPECT_EQ(ListaWariantow.ChooseBest(slot, cls, subject, room, block, flags), 21);
   EXPECT_EQ(subject, kAng);
 }
@@ -637,13 +756,16 @@ TEST_F(HandSchool, GapScoreLeavesTheRecordsUntouched) {
     uint32_t slot;
     uint8_t cls, subject, block, index;
   };
-  const Trial trials[] = {{TPlanIterator::kRemove, 1, 0, kNone, 1, 0}, {TPlanIterator::kInsert, 2, 1, kMat, 1, kNone},
-                          {TPlanIterator::kInsert, 5, 2, kMat, 1, kNone}, {TPlanIterator::kInsert, 6, 0, kWf, 2, 0},
+  const Trial trials[] = {{TPlanIterator::kRemove, 1, 0, kNone, 1, 0},
+                          {TPlanIterator::kInsert, 2, 1, kMat, 1, kNone},
+                          {TPlanIterator::kInsert, 5, 2, kMat, 1, kNone},
+                          {TPlanIterator::kInsert, 6, 0, kWf, 2, 0},
                           {TPlanIterator::kInsert, 7, 2, kMat, 1, kNone}};
   for (const bool noClassGaps : {true, false}) {
     PlanSettings.options.bezOkienekOddz = noClassGaps;
     for (const auto& t : trials) {
-      SCOPED_TRACE(testing::Message() << "slot " << t.slot << " class " << int(t.cls) << " gaps " << noClassGaps);
+      SCOPED_TRACE(testing::Message()
+                   << "slot " << t.slot << " class " << int(t.cls) << " gaps " << noClassGaps);
       TPlanIterator it(t.mode, t.slot, t.cls, t.subject, kNone, t.block, t.index);
       const std::string before = SchoolDump();
       it.ScoreWindows();
@@ -657,9 +779,9 @@ TEST_F(HandSchool, GapScoreLeavesTheRecordsUntouched) {
 // list in a cell, a group member outside the class list, a split partner
 // outside the subject list, a short lock list.
 TEST_F(HandSchool, IndexesFromTheDataAreGuarded) {
-  (*Oddzialy)[0].rooms[1].items.data.clear();               // 1a at 1: ang without its room entry
-  (*Nauczle)[2].dysp[5].items.Append(200);                  // Lis at 5 "teaches" class 200
-  (*Oddzialy)[2].subjects[7].items.Append(200);             // 2a at 7: subject 200
+  (*Oddzialy)[0].rooms[1].items.data.clear();    // 1a at 1: ang without its room entry
+  (*Nauczle)[2].dysp[5].items.Append(200);       // Lis at 5 "teaches" class 200
+  (*Oddzialy)[2].subjects[7].items.Append(200);  // 2a at 7: subject 200
   (*Oddzialy)[2].rooms[7].items.Append(kNone);
   (*Przedmioty)[kMat].groups.groups.push_back(TUCharWektor(2, 0));
   (*Przedmioty)[kMat].groups.groups.back().data = {2, 240};  // 2a with class 240 for mat
@@ -681,8 +803,10 @@ TEST_F(HandSchool, IndexesFromTheDataAreGuarded) {
   EXPECT_EQ(wf.Apply(), 2);
   EXPECT_EQ((*Nauczle)[2].dysp[5].items.data, std::vector<uint8_t>({200, 0, 1}));
 
-  TPlanIterator mat(TPlanIterator::kInsert, 5, 2, kMat, kNone, 1, kNone);
+  TPlanIterator mat(TPlanIterator::kInsert, 5, 2, kMat, 200, 1, kNone);  // room 200: none
   EXPECT_EQ(mat.insertions, Poz({{2, 0, 0}}));
+  EXPECT_EQ(mat.Apply(), 1);
+  EXPECT_EQ((*Oddzialy)[2].rooms[5].items.data, std::vector<uint8_t>({kNone}));
 
   TPlanIterator odd(TPlanIterator::kRemove, 7, 2, kNone, kNone, 1, 0);
   EXPECT_EQ(odd.removals, Poz({{2, 0, 0}}));
@@ -693,7 +817,6 @@ TEST_F(HandSchool, IndexesFromTheDataAreGuarded) {
   EXPECT_PLAN_INVARIANTS(*Plan);
 }
 
-
 // ------------------------------------------------------------ a randomised sequence
 
 // A medium school: 5 days (32 slots), 12 teachers, 9 classes, 7 rooms, 10
@@ -701,7 +824,7 @@ TEST_F(HandSchool, IndexesFromTheDataAreGuarded) {
 // member without a teacher), bans, locks, gap limits and room reservations
 // (one of a kind that does not exist, one naming a deleted teacher).
 class MediumSchool : public EngineTest {
- protected:
+ public:
   std::mt19937 rng{20011012};
   uint32_t Below(uint32_t n) { return n == 0 ? 0 : uint32_t(rng() % n); }  // the same on every library
 
@@ -721,7 +844,8 @@ class MediumSchool : public EngineTest {
       for (uint8_t s = 0; s < 10; ++s)
         if (Below(10) < 7) b.Cell(k, s, uint8_t(1 + Below(4)), Below(20) == 0 ? kNone : uint8_t(Below(12)));
     // The groups' members share their teacher, but class 4 has none for subject 8.
-    for (auto [s, members] : {std::pair<uint8_t, std::vector<uint8_t>>{3, {0, 1, 2}}, {8, {3, 4}}, {1, {5, 6}}})
+    for (auto [s, members] :
+         {std::pair<uint8_t, std::vector<uint8_t>>{3, {0, 1, 2}}, {8, {3, 4}}, {1, {5, 6}}})
       for (uint8_t k : members) b.Cell(k, s, 3, uint8_t(s + 1));
     b.Cell(4, 8, 3, kNone);
     b.Reservation(0, 0, 0, 3).Reservation(1, 0, 1, 2).Reservation(2, 1, 2, 5).Reservation(3, 0, 7, 1);
@@ -746,23 +870,27 @@ class MediumSchool : public EngineTest {
   }
 };
 
-TEST_F(MediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
+// Random placements, removals and room changes over whatever school is loaded;
+// the invariants must hold after every one of them.
+void RunRandomSequence(MediumSchool& t, int steps, int minWritten, int minRemoved, int minRooms) {
+  auto Below = [&t](uint32_t n) { return t.Below(n); };
+  const uint32_t classes = Oddzialy->Count(), subjects = Przedmioty->Count(), rooms = Sale->Count();
   int written = 0, removed = 0, roomsChanged = 0;
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < steps; ++step) {
     SCOPED_TRACE(step);
     PlanSettings.options.tylkoPrzedmDziel = Below(3) != 0;
     PlanSettings.options.bezOkienekOddz = Below(2) != 0;
     Plan->strict = uint8_t(Below(2));
     ListaWariantow.Reset(0, 0);
     ListaWariantow.AddVariant(1, 0, 0, 0, 1, vcAccepted, 0, 1, 0);  // rooms reported go here
-    const uint8_t cls = uint8_t(Below(9));
-    const uint8_t room = Below(3) == 0 ? kNone : uint8_t(Below(7));
+    const uint8_t cls = uint8_t(Below(classes));
+    const uint8_t room = Below(3) == 0 ? kNone : uint8_t(Below(rooms));
     const uint32_t op = Below(20);
     std::unique_ptr<TPlanIterator> it;
     if (op < 12) {
       const uint8_t length = uint8_t(1 + Below(2));
-      const uint32_t slot = BlockStart(length);
-      const uint8_t subject = uint8_t(Below(10));
+      const uint32_t slot = t.BlockStart(length);
+      const uint8_t subject = uint8_t(Below(subjects));
       if (slot == kNoSlot || Prog->Hours(cls, subject) == 0) continue;
       const uint8_t index = Below(5) == 0 ? uint8_t(Below(3)) : kNone;
       it = std::make_unique<TPlanIterator>(TPlanIterator::kInsert, slot, cls, subject, room, length, index);
@@ -772,8 +900,8 @@ TEST_F(MediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
       const uint8_t subject = (*Oddzialy)[cls].subjects[slot].items.data.empty()
                                   ? kNone
                                   : (*Oddzialy)[cls].subjects[slot].items.data.back();
-      it = std::make_unique<TPlanIterator>(op < 17 ? TPlanIterator::kRemove : TPlanIterator::kRoomChange, slot,
-                                           cls, op < 17 ? kNone : subject, room, 1, index);
+      it = std::make_unique<TPlanIterator>(op < 17 ? TPlanIterator::kRemove : TPlanIterator::kRoomChange,
+                                           slot, cls, op < 17 ? kNone : subject, room, 1, index);
     }
 
     // Checking changes nothing.
@@ -782,7 +910,7 @@ TEST_F(MediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
     it->ScoreChecks(flags);
     it->CheckLocks();
     it->ScoreWindows();
-    for (uint8_t r = 0; r < 7; r += 3) {
+    for (uint8_t r = 0; r < rooms; r += 3) {
       it->ScoreRoomPermissions(r);
       it->CheckRoomFree(r);
     }
@@ -803,9 +931,29 @@ TEST_F(MediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
     ASSERT_PLAN_INVARIANTS(*Plan);
   }
   // The sequence did real work: lessons placed, displaced and given rooms.
-  EXPECT_GT(written, 150);
-  EXPECT_GT(removed, 40);
-  EXPECT_GT(roomsChanged, 10);
+  EXPECT_GT(written, minWritten);
+  EXPECT_GT(removed, minRemoved);
+  EXPECT_GT(roomsChanged, minRooms);
+}
+
+TEST_F(MediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
+  RunRandomSequence(*this, 400, 150, 40, 10);
+}
+
+// The same on the generator's medium school (30 classes, 60 teachers, 35 rooms).
+class GeneratedMediumSchool : public MediumSchool {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    GenerateSchool(SchoolProfile::medium, 7);
+    Plan->Prepare();
+    ASSERT_PLAN_INVARIANTS(*Plan);
+  }
+};
+
+TEST_F(GeneratedMediumSchool, EveryApplyRemoveAndRoomChangeKeepsTheInvariants) {
+  ASSERT_EQ(Oddzialy->Count(), 30u);
+  RunRandomSequence(*this, 600, 100, 20, 5);
 }
 
 }  // namespace

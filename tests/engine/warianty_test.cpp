@@ -108,8 +108,9 @@ TEST_F(VariantListTest, AddVariantUnderTheOptions) {
     const TPozycjaMenuPrzedm& v = list.variants[0];
     EXPECT_EQ(v.score, c.stored);
     EXPECT_EQ(v.usable, c.usable);
-    EXPECT_EQ(std::vector<int>({int(v.slot), v.cls, v.subject, v.block, v.code, v.flags, v.written, v.removed}),
-              std::vector<int>({4, 1, 0, 2, c.code, c.flags, 3, 1}));
+    EXPECT_EQ(
+        std::vector<int>({int(v.slot), v.cls, v.subject, v.block, v.code, v.flags, v.written, v.removed}),
+        std::vector<int>({4, 1, 0, 2, c.code, c.flags, 3, 1}));
   }
 }
 
@@ -155,10 +156,10 @@ TEST_F(VariantListTest, RoomsMakeTheirCandidateUsable) {
 TEST_F(VariantListTest, SortsByEveryColumnAndKeepsGenerationOrderOnTies) {
   Manual(false);
   // slot (day, hour), class, subject, block, score; teachers: 1a mat B, 1a pol A, 1b mat A.
-  list.AddVariant(3, 4, 0, 0, 2, vcAccepted, 0, 1, 0);          // 0: day 1 hour 1, teacher 1
-  list.AddVariant(5, 1, 1, 0, 1, vcAccepted, 0, 1, 0);          // 1: day 0 hour 1, teacher 0
+  list.AddVariant(3, 4, 0, 0, 2, vcAccepted, 0, 1, 0);                   // 0: day 1 hour 1, teacher 1
+  list.AddVariant(5, 1, 1, 0, 1, vcAccepted, 0, 1, 0);                   // 1: day 0 hour 1, teacher 0
   list.AddVariant(-1, kNoSlot, 0, 1, kNone, vcPrzedmPozaProg, 0, 0, 0);  // 2: day 0 hour 0, teacher 0
-  list.AddVariant(5, 3, 0, 1, 1, vcAccepted, 0, 1, 0);          // 3: day 1 hour 0, teacher 0
+  list.AddVariant(5, 3, 0, 1, 1, vcAccepted, 0, 1, 0);                   // 3: day 1 hour 0, teacher 0
   std::vector<uint32_t> generated;
   for (const auto& v : list.variants) generated.push_back(v.slot);
   auto order = [&] {
@@ -218,8 +219,8 @@ TEST_F(VariantListTest, EqualEntriesKeepTheirOrderInALongList) {
   }
   const auto& rooms = list.variants.back().rooms;  // the last generated: its own room and the 60 more
   for (size_t i = 1; i < rooms.size(); ++i)
-    ASSERT_TRUE(rooms[i - 1].score > rooms[i].score || (rooms[i - 1].score == rooms[i].score &&
-                                                         (i == 1 || rooms[i - 1].room < rooms[i].room)))
+    ASSERT_TRUE(rooms[i - 1].score > rooms[i].score ||
+                (rooms[i - 1].score == rooms[i].score && (i == 1 || rooms[i - 1].room < rooms[i].room)))
         << i;
 }
 
@@ -256,7 +257,8 @@ TEST_F(VariantListTest, AutomaticChoiceTakesTheBestTotalAndTheFirstOnATie) {
   list.AddVariant(12, 2, 0, 1, 1, vcAccepted, 0, 1, 0);
   list.AddVariant(12, 3, 1, 0, 2, vcAccepted, 0, 2, 1);
   EXPECT_EQ(Choose(), 12);
-  EXPECT_EQ(std::vector<int>({int(slot), cls, subject, room, block, flags}), std::vector<int>({2, 0, 1, kNone, 1, 0}));
+  EXPECT_EQ(std::vector<int>({int(slot), cls, subject, room, block, flags}),
+            std::vector<int>({2, 0, 1, kNone, 1, 0}));
   EXPECT_EQ(list.variantSort, 7);
   EXPECT_EQ(list.roomSort, 2);
   EXPECT_EQ(Scores(), std::vector<int32_t>({4, 12, 12}));  // not sorted
