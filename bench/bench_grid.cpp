@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "grid/windows/cellpainter.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/cellpainter.h"
 
 namespace {
 

@@ -216,7 +216,9 @@ char TNumberText::LowerPL(char c) {
 bool TNumberText::IsWhite(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\t'; }
 
 char* TrimSpaces(char* s) {
-  auto white = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
+  auto white = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+  };
   size_t n = std::strlen(s);
   while (n > 0 && white(s[n - 1])) s[--n] = 0;
   while (*s && white(*s)) ++s;

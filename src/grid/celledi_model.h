@@ -39,14 +39,16 @@ struct TCellEdiEvents {
   std::function<void(TCellEdiModel& Sender, int poz, int Button, TShiftState Shift)> OnTopInfoAkcja;
   // A key on the cursor cell (Button 0; set Key to 0 to consume it) or a press
   // on it (Key 0, Button 1..3).
-  std::function<void(TCellEdiModel& Sender, int x, int y, unsigned& Key, int Button, TShiftState Shift)> OnAkcja;
+  std::function<void(TCellEdiModel& Sender, int x, int y, unsigned& Key, int Button, TShiftState Shift)>
+      OnAkcja;
   // A typed character on the cursor cell (Button 0), Delete as '~', or a press
   // on it (Key 0, Button 1..3).
   std::function<void(TCellEdiModel& Sender, int x, int y, char& Key, int Button)> OnAkcjaEdit;
   // The single selected cell settled on a new cell; (oldx, oldy) the previous one.
   std::function<void(TCellEdiModel& Sender, int oldx, int oldy)> OnZmianaKomorki;
   // F5: the handler names the file (CP1250) and may narrow the range.
-  std::function<void(TCellEdiModel& Sender, AnsiString& file, int& x1, int& y1, int& x2, int& y2)> OnToTxtFile;
+  std::function<void(TCellEdiModel& Sender, AnsiString& file, int& x1, int& y1, int& x2, int& y2)>
+      OnToTxtFile;
 };
 
 // The text clipboard as the grid uses it (CP1250 texts).
@@ -70,7 +72,7 @@ struct TGridFont {
   bool operator==(const TGridFont&) const = default;
 };
 
-constexpr int kMaxDataLines = kMaxGridLines - 1;       // 4999 data columns or rows
+constexpr int kMaxDataLines = kMaxGridLines - 1;  // 4999 data columns or rows
 constexpr size_t kMaxPasteChars = 999999;
 
 class TCellEdiModel : public TGridState, public TCellEdiEvents {
@@ -132,7 +134,7 @@ class TCellEdiModel : public TGridState, public TCellEdiEvents {
   void RefreshCell(int x, int y);
   void RefreshRow(int y);  // the whole row on screen, its header and frozen cells included
   void RefreshCol(int x);
-  void RefreshAll();       // only while the grid shows
+  void RefreshAll();  // only while the grid shows
   void BeginSelected(int mode);
   bool NextSelected(int& x, int& y);
 

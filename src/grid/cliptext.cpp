@@ -11,7 +11,8 @@ void AppendClipCell(AnsiString& out, const AnsiString& cell) {
   out += '"';
 }
 
-void SplitClipText(const AnsiString& text, const std::function<void(int dx, int dy, AnsiString& cell)>& cell) {
+void SplitClipText(const AnsiString& text,
+                   const std::function<void(int dx, int dy, AnsiString& cell)>& cell) {
   AnsiString piece;
   int dx = 0, dy = 0;
   for (size_t i = 0; i < text.size(); ++i) {

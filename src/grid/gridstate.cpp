@@ -18,7 +18,7 @@ class NullView : public IGridView {
 };
 NullView g_nullView;
 
-constexpr int kSizingSlack = 2;   // pixels either side of a line that still grab it
+constexpr int kSizingSlack = 2;  // pixels either side of a line that still grab it
 constexpr int kMinDraggedSize = 2;
 
 }  // namespace
@@ -42,7 +42,9 @@ void TGridAxis::SetSize(int i, int size) {
   sizes_[size_t(i)] = Clamp(size, 0, kMaxLineSize);
 }
 
-void TGridAxis::SetFirst(int first, int extent) { first_ = Clamp(first, fixed_, std::max(fixed_, MaxFirst(extent))); }
+void TGridAxis::SetFirst(int first, int extent) {
+  first_ = Clamp(first, fixed_, std::max(fixed_, MaxFirst(extent)));
+}
 
 int TGridAxis::FixedExtent() const {
   int pos = 0;
@@ -185,9 +187,11 @@ TGridState::TGridState() : view_(&g_nullView) {
 
 void TGridState::AttachView(IGridView* view) { view_ = view ? view : &g_nullView; }
 
-void TGridState::ClampCurrent() {
+void TGridState::ClampCurrent(int minAnchorX, int minAnchorY) {
   TGridCoord oldCur = current_;
   TGridRect oldSel = Selection();
+  anchor_.X = std::max(anchor_.X, minAnchorX);
+  anchor_.Y = std::max(anchor_.Y, minAnchorY);
   current_.X = Clamp(current_.X, FixedCols(), ColCount() - 1);
   current_.Y = Clamp(current_.Y, FixedRows(), RowCount() - 1);
   anchor_.X = Clamp(anchor_.X, 0, ColCount() - 1);
@@ -212,15 +216,13 @@ void TGridState::ResizeRows(int n, int newHeight) {
 
 void TGridState::SetFixedCols(int n) {
   cols_.SetFixed(n);
-  ClampCurrent();
-  if (anchor_.X < FixedCols()) anchor_.X = FixedCols();
+  ClampCurrent(FixedCols(), 0);  // the cursor and the anchor leave the newly fixed lines
   view_->GeometryChanged();
 }
 
 void TGridState::SetFixedRows(int n) {
   rows_.SetFixed(n);
-  ClampCurrent();
-  if (anchor_.Y < FixedRows()) anchor_.Y = FixedRows();
+  ClampCurrent(0, FixedRows());
   view_->GeometryChanged();
 }
 
@@ -397,25 +399,61 @@ bool TGridState::NavigateKey(unsigned key, TShiftState shift) {
   int nl = LeftCol(), nt = TopRow();
   if (shift & ssCtrl) {
     switch (key) {
-      case vk::Up: --nt; break;
-      case vk::Down: ++nt; break;
-      case vk::Left: nc.X -= pageW; nl -= pageW; break;
-      case vk::Right: nc.X += pageW; nl += pageW; break;
-      case vk::Prior: nc.Y = TopRow(); break;
-      case vk::Next: nc.Y = TopRow() + page - 1; break;
-      case vk::Home: nc = {FixedCols(), FixedRows()}; break;
-      case vk::End: nc = {ColCount() - 1, RowCount() - 1}; break;
+      case vk::Up:
+        --nt;
+        break;
+      case vk::Down:
+        ++nt;
+        break;
+      case vk::Left:
+        nc.X -= pageW;
+        nl -= pageW;
+        break;
+      case vk::Right:
+        nc.X += pageW;
+        nl += pageW;
+        break;
+      case vk::Prior:
+        nc.Y = TopRow();
+        break;
+      case vk::Next:
+        nc.Y = TopRow() + page - 1;
+        break;
+      case vk::Home:
+        nc = {FixedCols(), FixedRows()};
+        break;
+      case vk::End:
+        nc = {ColCount() - 1, RowCount() - 1};
+        break;
     }
   } else {
     switch (key) {
-      case vk::Up: --nc.Y; break;
-      case vk::Down: ++nc.Y; break;
-      case vk::Left: --nc.X; break;
-      case vk::Right: ++nc.X; break;
-      case vk::Next: nc.Y += page; nt += page; break;
-      case vk::Prior: nc.Y -= page; nt -= page; break;
-      case vk::Home: nc.X = FixedCols(); break;
-      case vk::End: nc.X = ColCount() - 1; break;
+      case vk::Up:
+        --nc.Y;
+        break;
+      case vk::Down:
+        ++nc.Y;
+        break;
+      case vk::Left:
+        --nc.X;
+        break;
+      case vk::Right:
+        ++nc.X;
+        break;
+      case vk::Next:
+        nc.Y += page;
+        nt += page;
+        break;
+      case vk::Prior:
+        nc.Y -= page;
+        nt -= page;
+        break;
+      case vk::Home:
+        nc.X = FixedCols();
+        break;
+      case vk::End:
+        nc.X = ColCount() - 1;
+        break;
     }
   }
   nc.X = Clamp(nc.X, FixedCols(), ColCount() - 1);

@@ -57,8 +57,8 @@ constexpr TGridDrawState gdSelected = 1;
 constexpr TGridDrawState gdFocused = 2;
 constexpr TGridDrawState gdFixed = 4;
 
-constexpr int kMaxGridLines = 5000;   // columns or rows, headers included
-constexpr int kMaxLineSize = 10000;   // pixels; a layout from a file cannot ask for more
+constexpr int kMaxGridLines = 5000;  // columns or rows, headers included
+constexpr int kMaxLineSize = 10000;  // pixels; a layout from a file cannot ask for more
 
 // One direction of the grid: its lines (columns or rows), how many of them are
 // fixed at the start, their sizes and the first scrolling line in view.
@@ -148,7 +148,7 @@ class TGridState {
   void SetRowHeightsFrom(int from, int h);
   int DefaultColWidth() const { return defaultColWidth_; }
   int DefaultRowHeight() const { return defaultRowHeight_; }
-  // As on the platform's grid: every column (row) takes the new default.
+  // Every column (row) takes the new default.
   void SetDefaultColWidth(int w);
   void SetDefaultRowHeight(int h);
   int GridLineWidth() const { return cols_.LineWidth(); }
@@ -190,7 +190,7 @@ class TGridState {
   TSizingHit SizingAt(int x, int y) const;
   TGridDrawState DrawState(int col, int row, bool focused) const;
 
-  // The platform grid's own handling of a key (the navigation keys 33..40)
+  // The base grid's own handling of a key (the navigation keys 33..40)
   // and of a mouse press, move and release (cursor, selection, line sizing).
   bool NavigateKey(unsigned key, TShiftState shift);
   void BaseMouseDown(int button, TShiftState shift, int x, int y);
@@ -203,7 +203,8 @@ class TGridState {
 
  private:
   enum class Drag : uint8_t { None, Selecting, Sizing };
-  void ClampCurrent();
+  // Cursor (and anchor) back inside the grid after its lines changed.
+  void ClampCurrent(int minAnchorX = 0, int minAnchorY = 0);
   void SelectionMoved(const TGridRect& oldSel, TGridCoord oldCur);
 
   TGridAxis cols_, rows_;

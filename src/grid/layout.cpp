@@ -43,7 +43,8 @@ void TCellEdiModel::ApplyLayout(const TGridLayout& l) {
   SetIlx(int(l.colWidths.size()) - 1);
   for (int c = 0; c < ColCount() && c < int(l.colWidths.size()); ++c) SetColWidths(c, l.colWidths[size_t(c)]);
   SetIly(int(l.rowHeights.size()) - 1);
-  for (int r = 0; r < RowCount() && r < int(l.rowHeights.size()); ++r) SetRowHeights(r, l.rowHeights[size_t(r)]);
+  for (int r = 0; r < RowCount() && r < int(l.rowHeights.size()); ++r)
+    SetRowHeights(r, l.rowHeights[size_t(r)]);
 }
 
 void TCellEdiModel::LoadFromStream(TStream& s) {

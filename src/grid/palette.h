@@ -1,6 +1,6 @@
 // The 16 colours the colour grids of the windows offer, in the order of the
 // 16-colour picker, with their HTML text; and the resolution of the
-// platform's system colour numbers that files may carry.
+// system colour numbers that files may carry.
 #pragma once
 #include <array>
 #include <cstdint>

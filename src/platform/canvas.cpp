@@ -1,6 +1,7 @@
 // Painting through a QPainter, and the recording canvas of the tests.
 #include "platform/canvas.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
@@ -40,6 +41,8 @@ class ShapedTexts {
     return *lines_.insert(key, s);
   }
 
+  void Clear() { lines_.clear(); }
+
  private:
   static constexpr qsizetype kMaxEntries = 8192;
   QHash<QString, ShapedLine> lines_;
@@ -47,6 +50,12 @@ class ShapedTexts {
 
 ShapedTexts& Shaped() {
   static ShapedTexts cache;
+  static const bool cleared = [] {
+    // The shaped glyphs hold fonts, which must go before the application does.
+    qAddPostRoutine([] { Shaped().Clear(); });
+    return true;
+  }();
+  (void)cleared;
   return cache;
 }
 
@@ -109,7 +118,8 @@ void TPainterCanvas::Text(const QRect& r, const QString& text, int flags) {
   p_.setPen(FontColor());
   const bool mnemonic = (flags & Qt::TextShowMnemonic) && text.contains(QLatin1Char('&'));
   const bool lines = text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-  if (!mnemonic && !lines) {
+  // Glyphs shaped for the screen do not suit a printer's resolution.
+  if (!mnemonic && !lines && !printer_) {
     // One line that fits needs neither the clip nor a new layout.
     const ShapedLine& s = Shaped().Get(fontKey_, Font(), text);
     if (s.width <= r.width() && s.height <= r.height()) {
@@ -140,7 +150,9 @@ TRecordingCanvas::Op& TRecordingCanvas::Add(Kind k, const QRect& r) {
   return ops.back();
 }
 
-void TRecordingCanvas::Polygon(const QPolygon& points) { Add(Kind::Polygon, points.boundingRect()).points = points; }
+void TRecordingCanvas::Polygon(const QPolygon& points) {
+  Add(Kind::Polygon, points.boundingRect()).points = points;
+}
 
 void TRecordingCanvas::Line(int x1, int y1, int x2, int y2) {
   Add(Kind::Line, QRect(QPoint(x1, y1), QPoint(x2, y2)));

@@ -83,7 +83,7 @@ class TRecordingCanvas : public TCanvas {
   enum class Kind { Fill, Rectangle, Ellipse, Polygon, Line, Text };
   struct Op {
     Kind kind;
-    QRect rect;        // the shape's rectangle; for a line its two points as corners
+    QRect rect;  // the shape's rectangle; for a line its two points as corners
     QPolygon points;
     QString text;
     int flags = 0;

@@ -25,41 +25,73 @@ unsigned VirtualKey(const QKeyEvent& e) {
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? vk::Numpad0 + unsigned(k - Qt::Key_0) : unsigned(k);
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return vk::F1 + unsigned(k - Qt::Key_F1);
   switch (k) {
-    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Backspace:
+      return vk::Back;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vk::Tab;
+    case Qt::Key_Backtab:
+      return vk::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::Return;
-    case Qt::Key_Shift: return vk::Shift;
-    case Qt::Key_Control: return vk::Control;
-    case Qt::Key_Alt: return vk::Menu;
-    case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return vk::Space;
-    case Qt::Key_PageUp: return vk::Prior;
-    case Qt::Key_PageDown: return vk::Next;
-    case Qt::Key_End: return vk::End;
-    case Qt::Key_Home: return vk::Home;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Insert: return vk::Insert;
-    case Qt::Key_Delete: return vk::Delete;
-    case Qt::Key_Asterisk: return keypad ? vk::Multiply : 0;
-    case Qt::Key_Plus: return keypad ? vk::Add : vk::OemPlus;
-    case Qt::Key_Equal: return vk::OemPlus;
-    case Qt::Key_Minus: return keypad ? vk::Subtract : vk::OemMinus;
-    case Qt::Key_Comma: return keypad ? vk::Decimal : vk::OemComma;
-    case Qt::Key_Period: return keypad ? vk::Decimal : vk::OemPeriod;
-    case Qt::Key_Slash: return keypad ? vk::Divide : 191;
-    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Enter:
+      return vk::Return;
+    case Qt::Key_Shift:
+      return vk::Shift;
+    case Qt::Key_Control:
+      return vk::Control;
+    case Qt::Key_Alt:
+      return vk::Menu;
+    case Qt::Key_Escape:
+      return vk::Escape;
+    case Qt::Key_Space:
+      return vk::Space;
+    case Qt::Key_PageUp:
+      return vk::Prior;
+    case Qt::Key_PageDown:
+      return vk::Next;
+    case Qt::Key_End:
+      return vk::End;
+    case Qt::Key_Home:
+      return vk::Home;
+    case Qt::Key_Left:
+      return vk::Left;
+    case Qt::Key_Up:
+      return vk::Up;
+    case Qt::Key_Right:
+      return vk::Right;
+    case Qt::Key_Down:
+      return vk::Down;
+    case Qt::Key_Insert:
+      return vk::Insert;
+    case Qt::Key_Delete:
+      return vk::Delete;
+    case Qt::Key_Asterisk:
+      return keypad ? vk::Multiply : 0;
+    case Qt::Key_Plus:
+      return keypad ? vk::Add : vk::OemPlus;
+    case Qt::Key_Equal:
+      return vk::OemPlus;
+    case Qt::Key_Minus:
+      return keypad ? vk::Subtract : vk::OemMinus;
+    case Qt::Key_Comma:
+      return keypad ? vk::Decimal : vk::OemComma;
+    case Qt::Key_Period:
+      return keypad ? vk::Decimal : vk::OemPeriod;
+    case Qt::Key_Slash:
+      return keypad ? vk::Divide : 191;
+    case Qt::Key_Semicolon:
+      return 186;
     case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde: return 192;
-    case Qt::Key_BracketLeft: return 219;
-    case Qt::Key_Backslash: return 220;
-    case Qt::Key_BracketRight: return 221;
-    case Qt::Key_Apostrophe: return 222;
-    default: return 0;
+    case Qt::Key_AsciiTilde:
+      return 192;
+    case Qt::Key_BracketLeft:
+      return 219;
+    case Qt::Key_Backslash:
+      return 220;
+    case Qt::Key_BracketRight:
+      return 221;
+    case Qt::Key_Apostrophe:
+      return 222;
+    default:
+      return 0;
   }
 }
 
@@ -80,13 +112,19 @@ std::optional<char> TypedChar(const QKeyEvent& e) {
   const bool alt = e.modifiers() & Qt::AltModifier;
   switch (k) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return alt ? std::nullopt : std::optional<char>(13);
-    case Qt::Key_Backspace: return alt ? std::nullopt : std::optional<char>(8);
-    case Qt::Key_Escape: return std::optional<char>(27);
-    case Qt::Key_Tab: return std::optional<char>(9);
+    case Qt::Key_Enter:
+      return alt ? std::nullopt : std::optional<char>(13);
+    case Qt::Key_Backspace:
+      return alt ? std::nullopt : std::optional<char>(8);
+    case Qt::Key_Escape:
+      return std::optional<char>(27);
+    case Qt::Key_Tab:
+      return std::optional<char>(9);
     case Qt::Key_Delete:
-    case Qt::Key_Insert: return std::nullopt;
-    default: break;
+    case Qt::Key_Insert:
+      return std::nullopt;
+    default:
+      break;
   }
   // Ctrl together with Alt is AltGr, which types the letter of its text.
   if (alt && !ctrl) return std::nullopt;
@@ -103,10 +141,14 @@ std::optional<char> TypedChar(const QKeyEvent& e) {
 
 int Button(Qt::MouseButton b) {
   switch (b) {
-    case Qt::LeftButton: return kButtonLeft;
-    case Qt::RightButton: return kButtonRight;
-    case Qt::MiddleButton: return kButtonMiddle;
-    default: return kButtonNone;
+    case Qt::LeftButton:
+      return kButtonLeft;
+    case Qt::RightButton:
+      return kButtonRight;
+    case Qt::MiddleButton:
+      return kButtonMiddle;
+    default:
+      return kButtonNone;
   }
 }
 
@@ -182,7 +224,8 @@ void TGridBase::PaintCells(TCanvas& canvas, const QRegion& region) {
       if (!region.intersects(QRect(c.pos, r.pos, c.size + lw, r.size + lw))) continue;
       // A handler may have shrunk the grid while this paint runs.
       if (c.index >= s.ColCount() || r.index >= s.RowCount()) continue;
-      DrawCell(canvas, c.index, r.index, QRect(c.pos, r.pos, c.size, r.size), s.DrawState(c.index, r.index, focused));
+      DrawCell(canvas, c.index, r.index, QRect(c.pos, r.pos, c.size, r.size),
+               s.DrawState(c.index, r.index, focused));
       const bool fixed = c.index < s.FixedCols() || r.index < s.FixedRows();
       const QColor line = fixed ? kFixedLine : kDataLine;
       const bool vert = opts & (fixed ? goFixedVertLine : goVertLine);
@@ -196,8 +239,10 @@ void TGridBase::PaintCells(TCanvas& canvas, const QRegion& region) {
   const int endX = cols.empty() ? 0 : cols.back().pos + cols.back().size + lw;
   const int endY = rows.empty() ? 0 : rows.back().pos + rows.back().size + lw;
   canvas.SetBrushColor(kBackground);
-  if (endX < W && region.intersects(QRect(endX, 0, W - endX, H))) canvas.FillRect(QRect(endX, 0, W - endX, H));
-  if (endY < H && region.intersects(QRect(0, endY, endX, H - endY))) canvas.FillRect(QRect(0, endY, endX, H - endY));
+  if (endX < W && region.intersects(QRect(endX, 0, W - endX, H)))
+    canvas.FillRect(QRect(endX, 0, W - endX, H));
+  if (endY < H && region.intersects(QRect(0, endY, endX, H - endY)))
+    canvas.FillRect(QRect(0, endY, endX, H - endY));
 }
 
 void TGridBase::DrawCell(TCanvas& canvas, int, int, const QRect& rect, TGridDrawState) {
@@ -205,9 +250,13 @@ void TGridBase::DrawCell(TCanvas& canvas, int, int, const QRect& rect, TGridDraw
   canvas.FillRect(rect);
 }
 
-void TGridBase::HandleKey(unsigned key, TShiftState shift, std::optional<char>) { state_->NavigateKey(key, shift); }
+void TGridBase::HandleKey(unsigned key, TShiftState shift, std::optional<char>) {
+  state_->NavigateKey(key, shift);
+}
 
-void TGridBase::MouseDown(int button, TShiftState shift, int x, int y) { state_->BaseMouseDown(button, shift, x, y); }
+void TGridBase::MouseDown(int button, TShiftState shift, int x, int y) {
+  state_->BaseMouseDown(button, shift, x, y);
+}
 
 void TGridBase::InvalidateRange(const TGridRect& cells) {
   if (!state_) return;

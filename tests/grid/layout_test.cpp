@@ -66,7 +66,8 @@ TEST(LayoutRecord, JustificationTravelsInTheLowestOfFourBytes) {
   std::vector<uint8_t> bytes = Save(g);
   const size_t at = 4 + 5 + 4 + 4 + 4 + 4 * 4;  // name, size, styles, colour, four fields
   ASSERT_GT(bytes.size(), at + 4);
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 4), (std::vector<uint8_t>{2, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + at, bytes.begin() + at + 4),
+            (std::vector<uint8_t>{2, 0, 0, 0}));
   bytes[at + 1] = 0x7F;  // upper bytes are ignored on reading
   TCellEdiModel h;
   TMemoryStream in(bytes);

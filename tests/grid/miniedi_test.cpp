@@ -1,7 +1,8 @@
 // The in-cell typing tool and the palette.
+#include "grid/miniedi.h"
+
 #include <gtest/gtest.h>
 
-#include "grid/miniedi.h"
 #include "grid/palette.h"
 
 namespace {
@@ -56,12 +57,12 @@ TEST(MiniEdiNumber, TypingContinuesTheShownNumber) {
     bool taken;
     double value;
   } steps[] = {
-      {'+', 0, 1, true, 6},    {0, 1, 1, true, 7},     // a left press adds the step
-      {0, 2, 1, true, 6},                              // a right press subtracts it
-      {'7', 0, 2, true, 67},   {'3', 0, 2, false, 67},  // 673 is above 100: refused
-      {'~', 0, 2, true, 0},    {'-', 0, 2, false, 0},   // below min
-      {'4', 0, 2, true, 4},    {'2', 0, 2, true, 42},   // after Delete the digits replace
-      {8, 0, 2, true, 4},      {'x', 0, 2, false, 4},   {'.', 0, 2, false, 4},
+      {'+', 0, 1, true, 6},  {0, 1, 1, true, 7},      // a left press adds the step
+      {0, 2, 1, true, 6},                             // a right press subtracts it
+      {'7', 0, 2, true, 67}, {'3', 0, 2, false, 67},  // 673 is above 100: refused
+      {'~', 0, 2, true, 0},  {'-', 0, 2, false, 0},   // below min
+      {'4', 0, 2, true, 4},  {'2', 0, 2, true, 42},   // after Delete the digits replace
+      {8, 0, 2, true, 4},    {'x', 0, 2, false, 4},  {'.', 0, 2, false, 4},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string(1, s.key) + " forced " + std::to_string(s.forced));
@@ -98,8 +99,8 @@ TEST(Palette, IndexesColoursAndHtml) {
     TColor colour;
     int index;
     const char* html;
-  } cases[] = {{0x000000, 0, "#000000"}, {0x000080, 1, "#800000"}, {0x0000FF, 9, "#FF0000"},
-               {0x800000, 4, "#000080"}, {0x00FFFF, 11, "#FFFF00"}, {0xFFFFFF, 15, "#FFFFFF"},
+  } cases[] = {{0x000000, 0, "#000000"},  {0x000080, 1, "#800000"},   {0x0000FF, 9, "#FF0000"},
+               {0x800000, 4, "#000080"},  {0x00FFFF, 11, "#FFFF00"},  {0xFFFFFF, 15, "#FFFFFF"},
                {0x123456, -1, "#563412"}, {0x8000000F, -1, "#D4D0C8"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.html);

@@ -68,7 +68,9 @@ TEST_F(PaintTest, ContentEventsGetDataCoordinatesAndDefaults) {
     calls.push_back("left " + std::to_string(poz));
     EXPECT_EQ(a.Color, grid.InfoKolor());
   };
-  grid.OnTopInfo = [&](TCellEdiModel&, int poz, TTekstOczka&) { calls.push_back("top " + std::to_string(poz)); };
+  grid.OnTopInfo = [&](TCellEdiModel&, int poz, TTekstOczka&) {
+    calls.push_back("top " + std::to_string(poz));
+  };
   grid.OnOczko = [&](TCellEdiModel&, int x, int y, TTekstOczka& a) {
     calls.push_back("cell " + std::to_string(x) + "," + std::to_string(y));
     EXPECT_EQ(a.Count, 1);
@@ -198,7 +200,8 @@ TEST_F(PropertiesTest, ConstructedAsTheWindowsExpect) {
   EXPECT_EQ(g.RowHeight(4), 14);
   EXPECT_EQ(g.FixedCols(), 1);
   EXPECT_EQ(g.FreezeMargins, 1);
-  EXPECT_EQ(g.Options() & (goRangeSelect | goRowSizing | goColSizing), goRangeSelect | goRowSizing | goColSizing);
+  EXPECT_EQ(g.Options() & (goRangeSelect | goRowSizing | goColSizing),
+            goRangeSelect | goRowSizing | goColSizing);
   EXPECT_EQ(g.InfoKolor(), 0xC0C0C0u);
   EXPECT_EQ(g.OczkoKolor(), 0x00FFFFu);
   EXPECT_EQ(g.CurX(), 0);
@@ -309,6 +312,46 @@ TEST(GridAxis, ScrollingByCellsKeepsTheCursorInView) {
   EXPECT_EQ(r, (TRect{51, 15, 151, 29}));
   EXPECT_EQ(g.CellAt(60, 20), (TGridCoord{18, 1}));
   EXPECT_EQ(g.CellAt(10, 20), (TGridCoord{0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EditorHooks, AskTheWindowAndDropWhatTheHandlerChanges) {
+  TCellEdiModel g;
+  g.SetCurX(2);
+  g.SetCurY(1);
+  EXPECT_FALSE(g.CanEditShow());  // nobody allows it
+  bool allow = true;
+  std::vector<std::string> calls;
+  g.OnDozwolonaEdycja = [&](TCellEdiModel&, int x, int y, bool& d) {
+    EXPECT_FALSE(d);
+    calls.push_back("allow " + std::to_string(x) + "," + std::to_string(y));
+    d = allow;
+  };
+  EXPECT_TRUE(g.CanEditShow());
+  EXPECT_TRUE(g.Options() & goEditing);
+  allow = false;
+  g.SetOptions(g.Options() | goAlwaysShowEditor);
+  EXPECT_FALSE(g.CanEditShow());
+  EXPECT_FALSE(g.Options() & (goEditing | goAlwaysShowEditor));
+  g.OnStartEdycji = [&](TCellEdiModel&, int x, int y, AnsiString& t) {
+    t = std::to_string(x) + std::to_string(y);
+  };
+  g.OnMaskaEdycji = [&](TCellEdiModel&, int, int, AnsiString& t) { t = "99"; };
+  AnsiString handed;
+  g.OnEdycja = [&](TCellEdiModel&, int, int, AnsiString& t) {
+    handed = t;
+    t = "changed";
+  };
+  EXPECT_EQ(g.GetEditText(4, 2), "31");  // grid cell (4, 2) is data cell (3, 1)
+  EXPECT_EQ(g.GetEditMask(4, 2), "99");
+  const AnsiString value = "typed";
+  g.SetEditText(4, 2, value);
+  EXPECT_EQ(handed, "typed");
+  EXPECT_EQ(value, "typed");
+  EXPECT_EQ(calls, (std::vector<std::string>{"allow 2,1", "allow 2,1"}));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // Number formatting and parsing, Polish case mapping, the yes/no reader and
 // the cell placeholders.
+#include "data/numtext.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
 #include <string>
-
-#include "data/numtext.h"
 
 namespace {
 
@@ -26,8 +26,14 @@ void CheckFormattingAndParsing() {
   struct IntCase {
     int v;
     const char* text;
-  } ints[] = {{0, ""},           {7, "7"},          {999, "999"},        {1000, "1 000"},
-              {12345, "12 345"}, {123456, "123 456"}, {1234567, "1 234 567"}, {-12345, "-12 345"},
+  } ints[] = {{0, ""},
+              {7, "7"},
+              {999, "999"},
+              {1000, "1 000"},
+              {12345, "12 345"},
+              {123456, "123 456"},
+              {1234567, "1 234 567"},
+              {-12345, "-12 345"},
               {-123, "- 123"},  // the minus sign counts as a character
               {2147483647, "2 147 483 647"}};
   for (const IntCase& c : ints) EXPECT_EQ(FormatInt(c.v), c.text) << c.v;
@@ -37,7 +43,7 @@ void CheckFormattingAndParsing() {
     int n;
     const char* text;
   } floats[] = {{5, 2, "5,00"},        {1234.5f, 2, "1 234,50"}, {0.25f, 2, "0,25"}, {0, 2, ""},
-                {2.999f, 2, "3,00"},   {0.999f, 2, "1,00"},      {2.5f, 1, "2,5"},  {12.0f, 0, "12"},
+                {2.999f, 2, "3,00"},   {0.999f, 2, "1,00"},      {2.5f, 1, "2,5"},   {12.0f, 0, "12"},
                 {0.004f, 2, ""},  // rounds to nothing at all
                 {3.14159f, 3, "3,142"}};
   for (const FloatCase& c : floats) EXPECT_EQ(FormatFloat(c.f, c.n), c.text) << c.f << " " << c.n;
@@ -47,9 +53,9 @@ void CheckFormattingAndParsing() {
     int min, max, asInt;
     double asFloat;  // ToFloat(0, 1e6, 2)
   } parses[] = {
-      {"12,5", 0, 100, 12, 12.5},   {"-7", 0, 100, 7, 7},     {"1 234", 0, 9999, 1234, 1234},
-      {"", 0, 100, 0, 0},           {"abc", 0, 100, 0, 0},    {"3.14159", 0, 100, 3, 3.14},
-      {"1.2.3", 0, 100, 1, 1.2},    {".5", 0, 100, 0, 0.5},   {"99999999999", 0, 1000, 1000, 1e6},
+      {"12,5", 0, 100, 12, 12.5}, {"-7", 0, 100, 7, 7},   {"1 234", 0, 9999, 1234, 1234},
+      {"", 0, 100, 0, 0},         {"abc", 0, 100, 0, 0},  {"3.14159", 0, 100, 3, 3.14},
+      {"1.2.3", 0, 100, 1, 1.2},  {".5", 0, 100, 0, 0.5}, {"99999999999", 0, 1000, 1000, 1e6},
       {"5", 10, 100, 10, 5},
   };
   for (const ParseCase& c : parses) {
@@ -65,9 +71,10 @@ void CheckFormattingAndParsing() {
     double x;
     int n;
     double r;
-  } rounds[] = {{2.5, 0, 3},    {2.4999999999, 0, 2}, {2.49999999999, 0, 3}, {-2.5, 0, -3}, {2.999, 2, 3.0},
-                {2.994, 2, 2.99}, {0.125, 2, 0.12},   {-1.005, 1, -1.0},     {7, -1, 7}};
-  for (const RoundCase& c : rounds) EXPECT_DOUBLE_EQ(TNumberText::RoundTo(c.x, c.n), c.r) << c.x << " " << c.n;
+  } rounds[] = {{2.5, 0, 3},      {2.4999999999, 0, 2}, {2.49999999999, 0, 3}, {-2.5, 0, -3}, {2.999, 2, 3.0},
+                {2.994, 2, 2.99}, {0.125, 2, 0.12},     {-1.005, 1, -1.0},     {7, -1, 7}};
+  for (const RoundCase& c : rounds)
+    EXPECT_DOUBLE_EQ(TNumberText::RoundTo(c.x, c.n), c.r) << c.x << " " << c.n;
 
   EXPECT_EQ(TNumberText::IntegerPart(-2.7), -2);
   EXPECT_EQ(TNumberText::IntegerPart(1e12), 2147483647);

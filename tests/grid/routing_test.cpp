@@ -5,8 +5,8 @@ namespace {
 
 // Which handlers a case's window assigns, and what its command handler does.
 enum : unsigned {
-  kAkcja = 1,           // OnAkcja, passes every key on
-  kAkcjaConsumes = 2,   // OnAkcja, consumes every key
+  kAkcja = 1,          // OnAkcja, passes every key on
+  kAkcjaConsumes = 2,  // OnAkcja, consumes every key
   kAkcjaEdit = 4,
   kPaste = 8,
   kCopy = 16,
@@ -19,8 +19,8 @@ struct Input {
   bool mouse;
   unsigned key;  // key code, or the button for a press
   TShiftState shift;
-  int typed;     // the character the key types, -1 none; for a press: x pixel
-  int y = 0;     // for a press: y pixel
+  int typed;  // the character the key types, -1 none; for a press: x pixel
+  int y = 0;  // for a press: y pixel
 };
 
 Input Key(unsigned k, TShiftState s = 0, int typed = -1) { return {false, k, s, typed}; }
@@ -50,7 +50,9 @@ class RoutingTest : public GridTest {
     if (handlers & kCopy)
       grid.OnOczkoToClipboard = [](TCellEdiModel&, int x, int, AnsiString& t) { t = std::to_string(x); };
     if (handlers & kTxtFile)
-      grid.OnToTxtFile = [this](TCellEdiModel&, AnsiString&, int&, int&, int&, int&) { log.push_back("TxtFile"); };
+      grid.OnToTxtFile = [this](TCellEdiModel&, AnsiString&, int&, int&, int&, int&) {
+        log.push_back("TxtFile");
+      };
     if (handlers & kHeaders) {
       grid.OnLeftTopAkcja = [this](TCellEdiModel&, int b, TShiftState) {
         log.push_back("LeftTop button " + std::to_string(b));
@@ -64,8 +66,8 @@ class RoutingTest : public GridTest {
     }
     if (handlers & kMysz)
       grid.OnMyszWOczkuAkcja = [=, this](TCellEdiModel&, int x, int y, int xm, int ym, int b) {
-        log.push_back("Mysz" + cell(x, y) + " at " + std::to_string(xm) + "," + std::to_string(ym) + " button " +
-                      std::to_string(b));
+        log.push_back("Mysz" + cell(x, y) + " at " + std::to_string(xm) + "," + std::to_string(ym) +
+                      " button " + std::to_string(b));
       };
   }
   void Send(const Input& in) {
@@ -93,40 +95,70 @@ TEST_F(RoutingTest, KeysAndPressesReachTheirEvents) {
     TGridCoord cursorAfter{2, 2};
     bool clipboardWritten = false;
   } cases[] = {
-      {"letter to command, then typed", kAkcja | kAkcjaEdit, {Key('A', 0, 'a')},
+      {"letter to command, then typed",
+       kAkcja | kAkcjaEdit,
+       {Key('A', 0, 'a')},
        {"Akcja(1,1) key 65 button 0", "AkcjaEdit(1,1) char 97 button 0"}},
-      {"consumed letter types nothing", kAkcjaConsumes | kAkcjaEdit, {Key('A', 0, 'a')},
+      {"consumed letter types nothing",
+       kAkcjaConsumes | kAkcjaEdit,
+       {Key('A', 0, 'a')},
        {"Akcja(1,1) key 65 button 0"}},
-      {"consumption ends with its key", kAkcjaConsumes | kAkcjaEdit, {Key('A', 0, 'a'), Key('B', 0, 'b')},
+      {"consumption ends with its key",
+       kAkcjaConsumes | kAkcjaEdit,
+       {Key('A', 0, 'a'), Key('B', 0, 'b')},
        {"Akcja(1,1) key 65 button 0", "Akcja(1,1) key 66 button 0"}},
-      {"Delete passed on arrives as ~", kAkcja | kAkcjaEdit, {Key(vk::Delete)},
+      {"Delete passed on arrives as ~",
+       kAkcja | kAkcjaEdit,
+       {Key(vk::Delete)},
        {"Akcja(1,1) key 46 button 0", "AkcjaEdit(1,1) char 126 button 0"}},
-      {"Delete consumed stays there", kAkcjaConsumes | kAkcjaEdit, {Key(vk::Delete)},
+      {"Delete consumed stays there",
+       kAkcjaConsumes | kAkcjaEdit,
+       {Key(vk::Delete)},
        {"Akcja(1,1) key 46 button 0"}},
-      {"Delete without a command handler", kAkcjaEdit, {Key(vk::Delete)}, {"AkcjaEdit(1,1) char 126 button 0"}},
-      {"Ctrl+V pastes and types nothing", kAkcja | kAkcjaEdit | kPaste, {Key('V', ssCtrl, 22)},
+      {"Delete without a command handler",
+       kAkcjaEdit,
+       {Key(vk::Delete)},
+       {"AkcjaEdit(1,1) char 126 button 0"}},
+      {"Ctrl+V pastes and types nothing",
+       kAkcja | kAkcjaEdit | kPaste,
+       {Key('V', ssCtrl, 22)},
        {"Paste(1,1) p"}},
       {"Shift+Ins pastes", kAkcja | kPaste, {Key(vk::Insert, ssShift)}, {"Paste(1,1) p"}},
-      {"Alt+Shift+Ins is a command", kAkcja | kPaste, {Key(vk::Insert, ssShift | ssAlt)},
+      {"Alt+Shift+Ins is a command",
+       kAkcja | kPaste,
+       {Key(vk::Insert, ssShift | ssAlt)},
        {"Akcja(1,1) key 45 button 0 shift"}},
-      {"Ctrl+V without paste handler", kAkcja | kAkcjaEdit, {Key('V', ssCtrl, 22)},
+      {"Ctrl+V without paste handler",
+       kAkcja | kAkcjaEdit,
+       {Key('V', ssCtrl, 22)},
        {"Akcja(1,1) key 86 button 0 ctrl", "AkcjaEdit(1,1) char 22 button 0"}},
       {"Ctrl+C copies", kAkcja | kCopy, {Key('C', ssCtrl, 3)}, {}, {2, 2}, true},
       {"Ctrl+Ins copies", kAkcja | kCopy, {Key(vk::Insert, ssCtrl)}, {}, {2, 2}, true},
       {"Ctrl+C without copy handler", kAkcja, {Key('C', ssCtrl, 3)}, {"Akcja(1,1) key 67 button 0 ctrl"}},
       // A consumed key that types no character must not swallow the next one.
-      {"F5 then a letter", kAkcja | kAkcjaEdit | kTxtFile, {Key(vk::F5), Key('X', 0, 'x')},
+      {"F5 then a letter",
+       kAkcja | kAkcjaEdit | kTxtFile,
+       {Key(vk::F5), Key('X', 0, 'x')},
        {"TxtFile", "Akcja(1,1) key 88 button 0", "AkcjaEdit(1,1) char 120 button 0"}},
-      {"paste then a letter", kAkcjaEdit | kPaste, {Key(vk::Insert, ssShift), Key('X', 0, 'x')},
+      {"paste then a letter",
+       kAkcjaEdit | kPaste,
+       {Key(vk::Insert, ssShift), Key('X', 0, 'x')},
        {"Paste(1,1) p", "AkcjaEdit(1,1) char 120 button 0"}},
       {"F5 without handler is a command", kAkcja, {Key(vk::F5)}, {"Akcja(1,1) key 116 button 0"}},
       {"arrows move without events", kAkcja | kAkcjaEdit, {Key(vk::Down), Key(vk::Right)}, {}, {3, 3}},
       {"Ctrl+Page Down goes to the last row in view", kAkcja, {Key(vk::Next, ssCtrl)}, {}, {2, 5}},
-      {"left press on the cursor cell", kAkcja | kAkcjaEdit | kMysz, {Press(kButtonLeft, kCurX, kCurY)},
+      {"left press on the cursor cell",
+       kAkcja | kAkcjaEdit | kMysz,
+       {Press(kButtonLeft, kCurX, kCurY)},
        {"Akcja(1,1) key 0 button 1", "AkcjaEdit(1,1) char 0 button 1", "Mysz(1,1) at 8,3 button 1"}},
-      {"right press on the cursor cell", kAkcja | kAkcjaEdit, {Press(kButtonRight, kCurX, kCurY)},
+      {"right press on the cursor cell",
+       kAkcja | kAkcjaEdit,
+       {Press(kButtonRight, kCurX, kCurY)},
        {"Akcja(1,1) key 0 button 2", "AkcjaEdit(1,1) char 0 button 2"}},
-      {"press on another cell moves the cursor", kAkcja | kAkcjaEdit, {Press(kButtonLeft, 260, 50)}, {},
+      {"press on another cell moves the cursor",
+       kAkcja | kAkcjaEdit,
+       {Press(kButtonLeft, 260, 50)},
+       {},
        {3, 3}},
       {"right press on another cell does nothing", kAkcja, {Press(kButtonRight, 260, 50)}, {}},
       {"corner", kHeaders, {Press(kButtonLeft, 10, 5)}, {"LeftTop button 1"}},
@@ -161,9 +193,9 @@ TEST_F(RoutingTest, UnhandledHeadersSelectWholeRowsColumnsOrAll) {
     TGridRect selection;
     TGridCoord cursor;
   } cases[] = {
-      {10, 5, {1, 1, 4, 3}, {4, 3}},    // corner: all data cells, cursor on the last
-      {10, 35, {1, 2, 4, 2}, {4, 2}},   // header of data row 1
-      {160, 5, {2, 1, 2, 3}, {2, 3}},   // header of data column 1
+      {10, 5, {1, 1, 4, 3}, {4, 3}},   // corner: all data cells, cursor on the last
+      {10, 35, {1, 2, 4, 2}, {4, 2}},  // header of data row 1
+      {160, 5, {2, 1, 2, 3}, {2, 3}},  // header of data column 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));

@@ -11,9 +11,12 @@
 namespace {
 int AlignFor(TJustTyp j) {
   switch (j) {
-    case Centralnie: return Qt::AlignHCenter;
-    case Prawo: return Qt::AlignRight;
-    default: return Qt::AlignLeft;
+    case Centralnie:
+      return Qt::AlignHCenter;
+    case Prawo:
+      return Qt::AlignRight;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -57,8 +60,8 @@ void TCellEdi::DrawCell(TCanvas& canvas, int col, int row, const QRect& rect, TG
   PaintCell(canvas, col, row, rect, drawState, 1);
 }
 
-void TCellEdi::PaintCell(TCanvas& canvas, int gridCol, int gridRow, const QRect& rect, TGridDrawState drawState,
-                         int colourMode) {
+void TCellEdi::PaintCell(TCanvas& canvas, int gridCol, int gridRow, const QRect& rect,
+                         TGridDrawState drawState, int colourMode) {
   const TRect r{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
   const TCellPlan plan = PlanCell(gridCol, gridRow, r, drawState, colourMode, !canvas.IsPrinter());
   if (plan.background) {
@@ -117,7 +120,9 @@ void TCellEdi::HandleKey(unsigned key, TShiftState shift, std::optional<char> ty
   TCellEdiModel::HandleKey(key, shift, typed);
 }
 
-void TCellEdi::MouseDown(int button, TShiftState shift, int x, int y) { TCellEdiModel::MouseDown(button, shift, x, y); }
+void TCellEdi::MouseDown(int button, TShiftState shift, int x, int y) {
+  TCellEdiModel::MouseDown(button, shift, x, y);
+}
 
 void TCellEdi::CursorMoved() { PostCellChange(); }
 

@@ -96,7 +96,6 @@ Tffopcje::Tffopcje(QWidget* parent)
   FontDialog1->OnApply = [this](const TGridFont& f) {
     if (Grid) Grid->SetFont(f);
   };
-  SpinEdit1->setFocus();
 }
 
 void Tffopcje::ShowForGrid(TCellEdi* grid, bool proportional, bool showFreeze) {
@@ -127,14 +126,21 @@ void Tffopcje::ShowForGrid(TCellEdi* grid, bool proportional, bool showFreeze) {
       SpinEdit4->setValue(grid->DefaultWysIo());
     }
     switch (grid->DefaultJust()) {
-      case Centralnie: RadioButton2->setChecked(true); break;
-      case Prawo: RadioButton3->setChecked(true); break;
-      default: RadioButton1->setChecked(true); break;
+      case Centralnie:
+        RadioButton2->setChecked(true);
+        break;
+      case Prawo:
+        RadioButton3->setChecked(true);
+        break;
+      default:
+        RadioButton1->setChecked(true);
+        break;
     }
     CheckBox1->setChecked(grid->FreezeMargins != 0);
     CheckBox1->setVisible(showFreeze);
   }
   QCoreApplication::processEvents();
+  SpinEdit1->setFocus();
   modal::Exec(*this);
   SavedColWidths.clear();
   SavedRowHeights.clear();
@@ -191,8 +197,13 @@ void Tffopcje::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter: accept(); return;
-    case Qt::Key_F1: help::ShowContext(kHelpContext); return;
-    default: QDialog::keyPressEvent(e);
+    case Qt::Key_Enter:
+      accept();
+      return;
+    case Qt::Key_F1:
+      help::ShowContext(kHelpContext);
+      return;
+    default:
+      QDialog::keyPressEvent(e);
   }
 }

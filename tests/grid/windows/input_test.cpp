@@ -10,7 +10,7 @@
 
 namespace {
 
-class CellChangeTest : public GridWidgetTest {
+class GridCellChangeTest : public GridWidgetTest {
  protected:
   std::vector<std::pair<int, int>> changes;
   void SetUp() override {
@@ -32,7 +32,7 @@ class CellChangeTest : public GridWidgetTest {
   }
 };
 
-TEST_F(CellChangeTest, EachCursorMoveRaisesOneEventWithTheOldCell) {
+TEST_F(GridCellChangeTest, EachCursorMoveRaisesOneEventWithTheOldCell) {
   QTest::keyClick(grid, Qt::Key_Down);
   Settle();
   EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 0}}));
@@ -49,7 +49,7 @@ TEST_F(CellChangeTest, EachCursorMoveRaisesOneEventWithTheOldCell) {
   EXPECT_EQ(changes.size(), 3u);
 }
 
-TEST_F(CellChangeTest, AColumnThenARowMakeOneEvent) {
+TEST_F(GridCellChangeTest, AColumnThenARowMakeOneEvent) {
   grid->SetCurX(2);
   grid->SetCurY(1);
   EXPECT_TRUE(changes.empty()) << "not raised from inside the calls";
@@ -59,14 +59,14 @@ TEST_F(CellChangeTest, AColumnThenARowMakeOneEvent) {
   EXPECT_EQ(grid->LastY, 1);
 }
 
-TEST_F(CellChangeTest, ASelectionOfSeveralCellsRaisesNothing) {
+TEST_F(GridCellChangeTest, ASelectionOfSeveralCellsRaisesNothing) {
   QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
   Settle();
   EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(CellChangeTest, AHiddenGridReportsWhenShown) {
+TEST_F(GridCellChangeTest, AHiddenGridReportsWhenShown) {
   window->hide();
   grid->SetCurX(4);
   Settle();
@@ -77,7 +77,7 @@ TEST_F(CellChangeTest, AHiddenGridReportsWhenShown) {
   EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
-TEST_F(CellChangeTest, AHandlerThatMovesTheCursorGetsItsOwnEvent) {
+TEST_F(GridCellChangeTest, AHandlerThatMovesTheCursorGetsItsOwnEvent) {
   bool moved = false;
   grid->OnZmianaKomorki = [&](TCellEdiModel&, int ox, int oy) {
     changes.push_back({ox, oy});
@@ -117,9 +117,9 @@ TEST_F(KeysTest, QtKeysArriveAsKeyCodesAndCharacters) {
   // A letter that comes with no key code of its own is only typed.
   QKeyEvent ogonek(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8("ą"));
   QApplication::sendEvent(grid, &ogonek);
-  EXPECT_EQ(log, (std::vector<std::string>{"Akcja 80 0", "Edit 112 0", "Akcja 46 0", "Edit 126 0", "Akcja 45 0",
-                                           "F5", "Akcja 88 0", "Edit 120 0", "Akcja 13 0", "Edit 13 0",
-                                           "Edit 185 0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Akcja 80 0", "Edit 112 0", "Akcja 46 0", "Edit 126 0",
+                                           "Akcja 45 0", "F5", "Akcja 88 0", "Edit 120 0", "Akcja 13 0",
+                                           "Edit 13 0", "Edit 185 0"}));
 }
 
 TEST_F(KeysTest, PressesOnTheCursorCellAreCommands) {
@@ -178,8 +178,8 @@ TEST_F(ClipboardWidgetTest, CtrlCPutsTheTableOnTheClipboardAndCtrlVBringsItBack)
   grid->SetCurX(1);
   grid->SetCurY(1);
   QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(cells, (std::map<std::pair<int, int>, AnsiString>{
-                       {{1, 1}, PL("Żółw")}, {{2, 1}, "b"}, {{1, 2}, "c"}}));
+  EXPECT_EQ(cells,
+            (std::map<std::pair<int, int>, AnsiString>{{{1, 1}, PL("Żółw")}, {{2, 1}, "b"}, {{1, 2}, "c"}}));
 
   // Shift+Ins and Ctrl+Ins do the same.
   cells = original;

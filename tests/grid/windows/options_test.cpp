@@ -89,11 +89,9 @@ TEST_F(OptionsTest, ProportionalSizesAreExactPercentagesOfTheOpeningSizes) {
       int percent;
       std::vector<int> widths;
     } steps[] = {
-        {150, {150, 76, 45}},
-        {100, {100, 51, 30}},  // back to the sizes the dialog opened with
-        {53, {53, 27, 15}},    // 53 % of 100 is 53
-        {110, {110, 56, 33}},
-        {70, {70, 35, 21}},
+        {150, {150, 76, 45}}, {100, {100, 51, 30}},  // back to the sizes the dialog opened with
+        {53, {53, 27, 15}},                          // 53 % of 100 is 53
+        {110, {110, 56, 33}}, {70, {70, 35, 21}},
     };
     for (const Step& s : steps) {
       dlg->SpinEdit3->setValue(s.percent);

@@ -8,7 +8,7 @@
 
 namespace {
 
-class PaintTest : public GridWidgetTest {
+class GridPaintTest : public GridWidgetTest {
  protected:
   TRecordingCanvas rec;
   void PaintAll() {
@@ -23,11 +23,15 @@ class PaintTest : public GridWidgetTest {
   }
 };
 
-TEST_F(PaintTest, PaintsTheTextsTheWindowGives) {
+TEST_F(GridPaintTest, PaintsTheTextsTheWindowGives) {
   grid->SetIlx(3);
   grid->SetIly(2);
-  grid->OnTopInfo = [](TCellEdiModel&, int poz, TTekstOczka& a) { a.Text[0] = PL("Kolumna ") + std::to_string(poz); };
-  grid->OnLeftInfo = [](TCellEdiModel&, int poz, TTekstOczka& a) { a.Text[0] = PL("Wiersz ") + std::to_string(poz); };
+  grid->OnTopInfo = [](TCellEdiModel&, int poz, TTekstOczka& a) {
+    a.Text[0] = PL("Kolumna ") + std::to_string(poz);
+  };
+  grid->OnLeftInfo = [](TCellEdiModel&, int poz, TTekstOczka& a) {
+    a.Text[0] = PL("Wiersz ") + std::to_string(poz);
+  };
   grid->OnOczko = [](TCellEdiModel&, int x, int y, TTekstOczka& a) {
     a.Count = 3;
     a.Text[0] = std::to_string(x);
@@ -48,7 +52,7 @@ TEST_F(PaintTest, PaintsTheTextsTheWindowGives) {
   EXPECT_TRUE(texts[0]->flags & Qt::TextShowMnemonic);
 }
 
-TEST_F(PaintTest, UnassignedHeadersShowLettersAndNumbers) {
+TEST_F(GridPaintTest, UnassignedHeadersShowLettersAndNumbers) {
   grid->SetIlx(28);
   grid->SetIly(3);
   PaintAll();
@@ -63,7 +67,7 @@ TEST_F(PaintTest, UnassignedHeadersShowLettersAndNumbers) {
   EXPECT_EQ(aa[0]->text, "AA");
 }
 
-TEST_F(PaintTest, StripCountsOutsideTheRangeAreHeldToIt) {
+TEST_F(GridPaintTest, StripCountsOutsideTheRangeAreHeldToIt) {
   int count = 0;
   grid->SetIlx(1);
   grid->SetIly(1);
@@ -83,7 +87,7 @@ TEST_F(PaintTest, StripCountsOutsideTheRangeAreHeldToIt) {
   }
 }
 
-TEST_F(PaintTest, ColoursOnScreenProvedByPixels) {
+TEST_F(GridPaintTest, ColoursOnScreenProvedByPixels) {
   grid->SetIlx(3);
   grid->SetIly(3);
   grid->OnOczko = [](TCellEdiModel&, int x, int y, TTekstOczka& a) {
@@ -92,7 +96,9 @@ TEST_F(PaintTest, ColoursOnScreenProvedByPixels) {
   grid->SetCurX(2);
   grid->SetCurY(2);
   const QImage img = grid->viewport()->grab().toImage();
-  auto at = [&](int gridCol, int gridRow) { return img.pixelColor(CellRect(gridCol, gridRow).topLeft() + QPoint(1, 1)); };
+  auto at = [&](int gridCol, int gridRow) {
+    return img.pixelColor(CellRect(gridCol, gridRow).topLeft() + QPoint(1, 1));
+  };
   EXPECT_EQ(at(2, 2), QColor(255, 0, 0));      // the window's colour
   EXPECT_EQ(at(1, 1), QColor(255, 255, 0));    // OczkoKolor
   EXPECT_EQ(at(3, 3), QColor(0, 0, 0));        // the cursor cell
@@ -102,7 +108,40 @@ TEST_F(PaintTest, ColoursOnScreenProvedByPixels) {
   EXPECT_EQ(sel.pixelColor(CellRect(1, 1).topLeft() + QPoint(1, 1)), QColor(128, 128, 128));
 }
 
-TEST_F(PaintTest, MarksGoThroughTheCanvasOnScreenOnly) {
+TEST_F(GridPaintTest, TextLandsInsideItsStripAsJustified) {
+  grid->SetIlx(2);
+  grid->SetIly(1);
+  grid->OnOczko = [](TCellEdiModel&, int x, int, TTekstOczka& a) {
+    a.Color = kWhite;
+    a.Text[0] = "88";
+    a.Just[0] = x == 0 ? Lewo : Prawo;
+  };
+  // Columns of data cell x (grid column x + 1) holding dark text pixels; the
+  // cursor stands on the other cell, so that its colours stay out.
+  auto darkColumns = [&](int x) {
+    grid->SetCurX(1 - x);
+    const QImage img = grid->viewport()->grab().toImage();
+    std::vector<int> cols;
+    const QRect cell = CellRect(x + 1, 1);
+    for (int px = cell.left(); px <= cell.right(); ++px)
+      for (int py = cell.top(); py <= cell.bottom(); ++py)
+        if (img.pixelColor(px, py).lightness() < 128) {
+          cols.push_back(px - cell.left());
+          break;
+        }
+    return cols;
+  };
+  std::vector<int> left = darkColumns(0);
+  ASSERT_FALSE(left.empty());
+  EXPECT_GE(left.front(), 2);
+  EXPECT_LT(left.back(), 40);
+  std::vector<int> right = darkColumns(1);
+  ASSERT_FALSE(right.empty());
+  EXPECT_GT(right.front(), 60);
+  EXPECT_LE(right.back(), 98);
+}
+
+TEST_F(GridPaintTest, MarksGoThroughTheCanvasOnScreenOnly) {
   grid->SetIlx(2);
   grid->SetIly(2);
   std::vector<std::string> calls;
@@ -148,7 +187,7 @@ TEST_F(PaintTest, MarksGoThroughTheCanvasOnScreenOnly) {
   EXPECT_EQ(printer.OfKind(TRecordingCanvas::Kind::Fill).back()->brush, QColor(Qt::white));
 }
 
-TEST_F(PaintTest, BordersAreBlackLinesOfTheirWidth) {
+TEST_F(GridPaintTest, BordersAreBlackLinesOfTheirWidth) {
   grid->SetIlx(1);
   grid->SetIly(1);
   grid->OnOczko = [](TCellEdiModel&, int, int, TTekstOczka& a) {
@@ -172,7 +211,7 @@ TEST_F(PaintTest, BordersAreBlackLinesOfTheirWidth) {
 
 // A narrow refresh of a row or column repaints every cell of it that is on
 // screen: its header, the frozen cells and the scrolled-in ones.
-TEST_F(PaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
+TEST_F(GridPaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
   grid->SetIlx(30);
   grid->SetIly(40);
   grid->ApplyFreezeMargins();  // data column 0 and row 0 frozen
@@ -219,7 +258,7 @@ TEST_F(PaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
   grid->SetPaintOverride(nullptr);
 }
 
-TEST_F(PaintTest, RefreshAllOfAHiddenGridPaintsNothingUntilShown) {
+TEST_F(GridPaintTest, RefreshAllOfAHiddenGridPaintsNothingUntilShown) {
   int painted = 0;
   grid->OnOczko = [&](TCellEdiModel&, int, int, TTekstOczka&) { ++painted; };
   grid->SetPaintOverride(&rec);
