@@ -9,6 +9,7 @@
 #include <string>
 
 #include "curriculum.h"
+#include "invariants.h"
 #include "data/fpl_err.h"
 #include "engine/plan.h"
 #include "support/school_builder.h"
@@ -16,43 +17,9 @@
 
 namespace {
 
-// Every entry that means something (below the list sizes), as text, so a
-// difference names the table and the entry.
-std::string Dump(const TPlan& p) {
-  std::ostringstream o;
-  const uint32_t C = p.ClassCount(), T = p.TeacherCount(), P = p.SubjectCount(), R = p.RoomCount(),
-                 D = p.DayCount();
-  o << "sizes " << C << ' ' << T << ' ' << P << ' ' << R << ' ' << D << "\ntotal " << p.totalHours << " left "
-    << p.hoursLeft << " roomsMax " << int(p.usableRoomsMax) << '\n';
-  for (uint32_t k = 0; k < C; ++k) {
-    o << "class " << k << " req " << p.classHoursRequired[k] << " placed " << p.classHoursPlaced[k] << " max "
-      << p.classDayMax[k] << " days";
-    for (uint32_t d = 0; d < D; ++d) o << ' ' << p.ClassDayLessons(k, d);
-    o << '\n';
-    for (uint32_t s = 0; s < P; ++s) {
-      o << "  subject " << s << " placed " << p.ClassSubjectPlaced(k, s) << " rooms " << p.UsableRooms(k, s)
-        << " group";
-      for (uint8_t g : p.JointClasses(k, s).data) o << ' ' << int(g);
-      o << " days ";
-      for (uint32_t d = 0; d < D; ++d) o << (p.SubjectOnDay(k, s, d) ? '1' : '0');
-      o << '\n';
-    }
-  }
-  for (uint32_t t = 0; t < T; ++t) {
-    o << "teacher " << t << " req " << p.teacherHoursRequired[t] << " placed " << p.teacherHoursPlaced[t]
-      << " windows " << p.teacherWindows[t] << " max " << p.teacherDayMax[t] << " days";
-    for (uint32_t d = 0; d < D; ++d) o << ' ' << p.TeacherDayLessons(t, d);
-    o << '\n';
-  }
-  const uint32_t sizes[] = {T, C, P};
-  for (uint32_t kind = 0; kind < 3; ++kind)
-    for (uint32_t r = 0; r < R; ++r) {
-      o << "room " << r << " kind " << kind << ' ';
-      for (uint32_t i = 0; i < sizes[kind]; ++i) o << (p.RoomAllows(kind, r, i) ? '1' : '0');
-      o << '\n';
-    }
-  return o.str();
-}
+// The tables as text (shared with the invariant check), so a difference names
+// the table and the entry.
+std::string Dump(const TPlan& p) { return PlanTablesText(p); }
 
 std::string FreshDump() {
   TPlan fresh;
