@@ -1,0 +1,45 @@
+#include "engine/windows/controls.h"
+
+#include <QIcon>
+#include <QToolButton>
+#include <algorithm>
+
+#include "data/text.h"
+#include "platform/glyphs.h"
+#include "platform/qtext.h"
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(place);
+  b->setToolTip(ToQ(PL(hint)));
+  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
+  b->setIconSize(place.size() - QSize(4, 4));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}
+
+void ApplyBounds(QWidget& window, const TBoundsRect& b) {
+  constexpr int kMinSide = 40, kMaxSide = 10000;
+  const int64_t w = int64_t(b.right) - b.left, h = int64_t(b.bottom) - b.top;
+  window.move(std::clamp(b.left, -kMaxSide, kMaxSide), std::clamp(b.top, -kMaxSide, kMaxSide));
+  // An empty rectangle says nothing about the size; the window keeps its own.
+  if (w <= 0 || h <= 0) return;
+  window.resize(int(std::clamp<int64_t>(w, kMinSide, kMaxSide)),
+                int(std::clamp<int64_t>(h, kMinSide, kMaxSide)));
+}
+
+TBoundsRect BoundsOf(const QWidget& window) {
+  const QPoint p = window.pos();
+  return {p.x(), p.y(), p.x() + window.width(), p.y() + window.height()};
+}

@@ -1,0 +1,925 @@
+#include "plan/fplan.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "data/fpl_err.h"
+#include "data/school.h"
+#include "engine/iterator.h"
+#include "engine/kontrola.h"
+#include "engine/plopcje.h"
+#include "engine/windows/controls.h"
+#include "engine/windows/flistab.h"
+#include "engine/windows/fplopcje.h"
+#include "engine/windows/fwsad.h"
+#include "engine/wsad.h"
+#include "grid/windows/celledi.h"
+#include "grid/windows/cellpainter.h"
+#include "grid/windows/fopcje.h"
+#include "platform/cursor.h"
+#include "platform/gridbase.h"
+#include "platform/help.h"
+#include "platform/modal.h"
+#include "platform/qtext.h"
+
+namespace {
+std::unique_ptr<Tffplan> g_window;
+// The plan's dialogs that CreatePlanWindow made because nobody had yet.
+bool g_ownsOptions = false, g_ownsScope = false, g_ownsVariants = false;
+
+constexpr TColor kAqua = 0xFFFF00;
+constexpr TColor kDiscGreen = 0x00FF00;
+constexpr TColor kGridDefault = 0x00FFFF;  // a grid's data-cell colour until a layout says otherwise
+constexpr int kMarkRadius = 8;
+
+uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
+uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
+bool ValidClass(int c) { return c >= 0 && uint32_t(c) < Classes(); }
+bool ValidSlot(int m) { return m >= 0 && uint32_t(m) < Slots(); }
+bool ValidSubject(uint32_t s) { return Przedmioty && s < Przedmioty->Count(); }
+bool ValidTeacher(uint32_t t) { return Nauczle && t < Nauczle->Count(); }
+bool ValidRoom(uint32_t r) { return Sale && r < Sale->Count(); }
+
+AnsiString HourLabel(uint32_t d, uint32_t h) {
+  if (!Dni || d >= Dni->DayCount() || h >= Dni->days[d].HourCount()) return {};
+  return Dni->days[d].hours[h].label;
+}
+
+// The class's lessons at the slot; null when the record does not reach it.
+const TUCharWektor* Lessons(int c, int m) {
+  if (!ValidClass(c) || !ValidSlot(m)) return nullptr;
+  const TDysp& rec = (*Oddzialy)[uint32_t(c)].subjects;
+  return uint32_t(m) < rec.Size() ? &rec[uint32_t(m)].items : nullptr;
+}
+
+uint8_t RoomAt(const TOddz& k, uint32_t m, uint32_t i) {
+  if (m >= k.rooms.Size() || i >= k.rooms[m].items.Size()) return kNone;
+  return k.rooms[m].items[i];
+}
+
+bool Locked(const TOddz& k, uint32_t m) { return m < k.lockedCells.Size() && k.lockedCells[m] == 1; }
+
+// Every room's class list at the slot is non-empty (also when there are no rooms).
+bool NoRoomFree(uint32_t m) {
+  if (!Sale) return true;
+  for (const TSala& r : Sale->items)
+    if (m >= r.dysp.Size() || r.dysp[m].items.Size() == 0) return false;
+  return true;
+}
+
+AnsiString Join(const std::vector<AnsiString>& lines) {
+  AnsiString out;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) out += "\r\n";
+    out += lines[i];
+  }
+  return out;
+}
+
+// Input meant for another window while the removal loop lets events through:
+// only this window's own (whose commands refuse while it is busy) is let in,
+// so that no key, press or close elsewhere can load a file or replace the
+// data under the running loop.
+bool IsInput(QEvent::Type t) {
+  switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+// The re-entrancy guard of the commands: one at a time, and none while a
+// batch runs; before it starts the engine and the grid follow the data.
+class Tffplan::Command {
+ public:
+  explicit Command(Tffplan& w) : w_(w), ok_(!w.busy_) {
+    if (!ok_) return;
+    w_.busy_ = true;
+    w_.FollowData();
+  }
+  ~Command() {
+    if (ok_) w_.busy_ = false;
+  }
+  Command(const Command&) = delete;
+  Command& operator=(const Command&) = delete;
+  explicit operator bool() const { return ok_; }
+
+ private:
+  Tffplan& w_;
+  bool ok_;
+};
+
+class Tffplan::InputGuard : public QObject {
+ public:
+  explicit InputGuard(Tffplan& w) : w_(w) { qApp->installEventFilter(this); }
+  ~InputGuard() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (!IsInput(e->type())) return false;
+    for (QObject* p = o; p; p = p->parent())
+      if (auto* widget = qobject_cast<QWidget*>(p)) {
+        if (widget->window() == &w_) return false;
+        e->ignore();  // a refused close must not count as accepted
+        return true;
+      }
+    return false;  // a window-system window hands the event on to its widget
+  }
+
+ private:
+  Tffplan& w_;
+};
+
+Tffplan* ffplan = nullptr;
+
+// ------------------------------------------------------------ construction
+
+Tffplan::Tffplan(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("ffplan"));
+  setWindowTitle(ToQ(PL("Plan")));
+  setFont(FormFont());
+  move(61, 145);
+  resize(527, 343);
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  setCentralWidget(central);
+  BuildPanel();
+  BuildGrid();
+  layout->addWidget(Panel1);
+  layout->addWidget(CellEdi1, 1);
+  BuildMenu();
+
+  autoEntrySubscription_ = PlanSettings.autoEntry.Subscribe([this](bool on) {
+    const QSignalBlocker block(CheckBox1);
+    CheckBox1->setChecked(on);
+  });
+  CheckBox1->setChecked(PlanSettings.autoEntry.Checked());
+  dogrywkaMode = 0;
+}
+
+Tffplan::~Tffplan() { PlanSettings.autoEntry.Unsubscribe(autoEntrySubscription_); }
+
+void Tffplan::BuildPanel() {
+  Panel1 = new QFrame(centralWidget());
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(81);
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  struct Button {
+    QToolButton** field;
+    int x;
+    const char* hint;
+    const char* glyph;
+    void (Tffplan::*handler)();
+  };
+  const Button buttons[] = {
+      {&SpeedButton1, 8, "Dla kogo układać plan?", "WSAD", &Tffplan::SpeedButton1Click},
+      {&SpeedButton11, 40, "Sekwencyjne układanie planu", "PL_AUTO", &Tffplan::SpeedButton11Click},
+      {&SpeedButton2, 80, "Dodaj wpisy", "DODAJ", &Tffplan::SpeedButton2Click},
+      {&SpeedButton3, 112, "Usuń wpisy", "SKASUJ", &Tffplan::SpeedButton3Click},
+      {&SpeedButton4, 144, "Wpisz (zmień) sale w zaznaczonych oczkach", "DODAJ2",
+       &Tffplan::SpeedButton4Click},
+      {&SpeedButton5, 184, "Zablokuj wpis", "BLOKADA", &Tffplan::SpeedButton5Click},
+      {&SpeedButton6, 216, "Zakaz wpisu", "ZAKAZ", &Tffplan::SpeedButton6Click},
+      {&SpeedButton13, 248, "Retusz oczka", "RETUSZ", &Tffplan::SpeedButton13Click},
+      {&SpeedButton7, 288, "Informacje o zaawansowaniu", "INFO", &Tffplan::SpeedButton7Click},
+      {&SpeedButton8, 328, "Opcje", "OPCJE", &Tffplan::SpeedButton8Click},
+      {&SpeedButton9, 368, "Wydruk", "DRUKUJ", &Tffplan::SpeedButton9Click},
+      {&SpeedButton12, 400, "Plan do Internetu", "WWW", &Tffplan::SpeedButton12Click},
+      {&SpeedButton10, 440, "Zamknij", "KONIEC", &Tffplan::SpeedButton10Click},
+  };
+  for (const Button& b : buttons) {
+    QToolButton* t = MakeSpeedButton(Panel1, QRect(b.x, 8, 32, 32), b.hint, b.glyph);
+    const auto handler = b.handler;
+    connect(t, &QToolButton::clicked, this,
+            [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
+    *b.field = t;
+  }
+  // Windows of later steps: the automaton, the retouch editor, the progress
+  // window, printing and the HTML page.
+  for (QToolButton* t : {SpeedButton11, SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12})
+    t->setEnabled(false);
+
+  Bevel1 = new QFrame(Panel1);
+  Bevel1->setGeometry(2, 81 - 36, 2000, 2);
+  Bevel1->setFrameShape(QFrame::HLine);
+  Bevel1->setFrameShadow(QFrame::Sunken);
+
+  const struct {
+    const char* hint;
+    const char* glyph;
+  } toggles[7] = {
+      {"Info o wolnych salach", "SM_SALE"},
+      {"Info o bieżącym oddziale", "SM_ODDZ"},
+      {"Info o bieżącym nauczycielu", "SM_NAUCZ"},
+      {"Info o bieżącym oczku", "SM_LUPA"},
+      {"Dogrywka", "SM_DOGR"},
+      {"Plan nauczycielski", "SM_PL_N"},
+      {"Plan dla sal", "SM_SALE"},
+  };
+  for (int i = 0; i < 7; ++i) {
+    QToolButton* t =
+        MakeSpeedButton(Panel1, QRect(8 + 26 * i, 50, 25, 27), toggles[i].hint, toggles[i].glyph);
+    t->setObjectName(QStringLiteral("SmallButton%1").arg(i + 1));
+    t->setCheckable(true);
+    connect(t, &QToolButton::clicked, this, [this] { GuardEvent([this] { SyncAuxiliaryWindows(); }); });
+    // The auxiliary windows come with their own step; until then the
+    // toggles stay, disabled.
+    t->setEnabled(false);
+    SmallButtons[size_t(i)] = t;
+  }
+
+  CheckBox1 = new QCheckBox(ToQ(PL("Wpisuj automatycznie")), Panel1);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(240, 56, 137, 17);
+  CheckBox1->setToolTip(ToQ(PL("Pokazywać listę wyboru wariantu?")));
+  CheckBox1->setFocusPolicy(Qt::ClickFocus);
+  CheckBox1->installEventFilter(this);
+  // The box is the settings' state: checked runs the automatic preset,
+  // unchecked the manual one, from the state's own handler.
+  connect(CheckBox1, &QCheckBox::toggled, this,
+          [this](bool on) { GuardEvent([on] { PlanSettings.autoEntry.SetChecked(on); }); });
+}
+
+void Tffplan::BuildGrid() {
+  CellEdi1 = new TCellEdi(centralWidget());
+  CellEdi1->setObjectName(QStringLiteral("CellEdi1"));
+  CellEdi1->SetSzerInfo(30);
+  CellEdi1->SetDefaultSzerIo(100);
+  CellEdi1->SetDefaultWysIo(39);
+  CellEdi1->SetWysInfo(14);
+  CellEdi1->OnOczko = [this](TCellEdiModel&, int x, int y, TTekstOczka& c) { CellEdi1Oczko(x, y, c); };
+  CellEdi1->OnGrafOczko = [this](TCellEdiModel&, int x, int y, int x0, int y0) {
+    CellEdi1GrafOczko(x, y, x0, y0);
+  };
+  CellEdi1->OnOczkoToClipboard = [this](TCellEdiModel&, int x, int y, AnsiString& t) {
+    CellEdi1OczkoToClipboard(x, y, t);
+  };
+  CellEdi1->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) {
+    if (busy_ || !ffopcje) return;
+    ffopcje->ShowForGrid(CellEdi1, false, true);
+  };
+  CellEdi1->OnAkcja = [this](TCellEdiModel&, int x, int y, unsigned& key, int button, TShiftState) {
+    CellEdi1Akcja(x, y, key, button);
+  };
+  CellEdi1->OnZmianaKomorki = [this](TCellEdiModel&, int, int) { CellEdi1ZmianaKomorki(); };
+  CellEdi1->installEventFilter(this);
+  CellEdi1->setFocus();
+}
+
+void Tffplan::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  auto item = [this](QMenu* menu, const char* caption, void (Tffplan::*handler)(), QKeySequence key = {}) {
+    QAction* a = menu->addAction(ToQ(PL(caption)));
+    if (!key.isEmpty()) a->setShortcut(key);
+    if (handler)
+      connect(a, &QAction::triggered, this,
+              [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
+    return a;
+  };
+
+  QMenu* pliki = bar->addMenu(ToQ(PL("&Pliki")));
+  Drukuj1 = item(pliki, "&Drukuj", &Tffplan::SpeedButton9Click);
+  Koniec1 = item(pliki, "&Koniec", &Tffplan::SpeedButton10Click);
+
+  QMenu* edycja = bar->addMenu(ToQ(PL("&Edycja")));
+  Wsad1 = item(edycja, "&Wsad", &Tffplan::SpeedButton1Click, QKeySequence(Qt::CTRL | Qt::Key_W));
+  ProgramowanieAutomatu1 = item(edycja, "Programowanie &Automatu", &Tffplan::SpeedButton11Click,
+                                QKeySequence(Qt::CTRL | Qt::Key_A));
+  edycja->addSeparator();
+  Dopiszprzedmiotyisale1 =
+      item(edycja, "&Dopisz przedmioty i sale", &Tffplan::SpeedButton2Click, QKeySequence(Qt::Key_Insert));
+  Usuprzedmiotyisale1 =
+      item(edycja, "&Usuń przedmioty i sale", &Tffplan::SpeedButton3Click, QKeySequence(Qt::Key_Delete));
+  Zmiesale1 = item(edycja, "&Zmień sale", &Tffplan::SpeedButton4Click);
+  edycja->addSeparator();
+  Blokujoczko1 =
+      item(edycja, "&Blokuj/Odblokuj oczko", &Tffplan::SpeedButton5Click, QKeySequence(Qt::CTRL | Qt::Key_B));
+  Odblokujwszystkieoczka1 = item(edycja, "&Odblokuj wszystkie oczka", &Tffplan::Odblokujwszystkieoczka1Click,
+                                 QKeySequence(Qt::CTRL | Qt::Key_O));
+  Wstawzakazwpisu1 =
+      item(edycja, "Wstaw &zakaz wpisu", &Tffplan::SpeedButton6Click, QKeySequence(Qt::CTRL | Qt::Key_Z));
+  edycja->addSeparator();
+  Retuszujoczko1 =
+      item(edycja, "&Retuszuj oczko", &Tffplan::SpeedButton13Click, QKeySequence(Qt::CTRL | Qt::Key_R));
+  edycja->addSeparator();
+  Cofnijwpisy1 = item(edycja, "&Cofnij wpisy", nullptr);
+  Przywrwpisy1 = item(edycja, "&Przywróć wpisy", nullptr);
+  Cofnijwpisy1->setEnabled(false);
+  Przywrwpisy1->setEnabled(false);
+
+  Info1 = bar->addAction(ToQ(PL("&Info")));
+  connect(Info1, &QAction::triggered, this, [this] { GuardEvent([this] { SpeedButton7Click(); }); });
+
+  QMenu* pomocnicze = bar->addMenu(ToQ(PL("Okna po&mocnicze")));
+  const char* auxiliary[7] = {"1. Co robi sala?",     "2. Co robi oddział?", "3. Co robi nauczyciel?",
+                              "4. Szczegóły w oczku", "5. Gdzie wpisać?",    "6. Plan dla nauczycieli",
+                              "7. Plan dla sal"};
+  for (int i = 0; i < 7; ++i) {
+    QAction* a = item(pomocnicze, auxiliary[i], nullptr);
+    connect(a, &QAction::triggered, this, [this, i] {
+      GuardEvent([this, i] {
+        QToolButton* t = SmallButtons[size_t(i)];
+        if (!t->isEnabled()) return;
+        t->setChecked(!t->isChecked());
+        SyncAuxiliaryWindows();
+      });
+    });
+    a->setEnabled(false);  // with the toggles
+    auxiliaryItems[size_t(i)] = a;
+  }
+
+  QMenu* opcje = bar->addMenu(ToQ(PL("&Opcje")));
+  Modyfikuj1 = item(opcje, "&Modyfikuj", &Tffplan::SpeedButton8Click, QKeySequence(Qt::CTRL | Qt::Key_M));
+  Ustawdopracynieautomatycznej1 =
+      item(opcje, "Ustaw do pracy &nieautomatycznej", &Tffplan::Ustawdopracynieautomatycznej1Click);
+  Ustawdopracyautomatycznej1 =
+      item(opcje, "Ustaw do pracy &automatycznej", &Tffplan::Ustawdopracyautomatycznej1Click);
+
+  QMenu* kolory = bar->addMenu(ToQ(PL("&Co widać?")));
+  auto tick = [&](const char* caption) {
+    QAction* a = kolory->addAction(ToQ(PL(caption)));
+    a->setCheckable(true);
+    a->setChecked(true);
+    connect(a, &QAction::toggled, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
+    return a;
+  };
+  Pokazujnauczyciela = tick("Pokazuj nauczyciela");
+  Pokazujoddzial = tick("Pokazuj oddział");
+  Pokazujprzedmiot = tick("Pokazuj przedmiot");
+  Pokazujsale = tick("Pokazuj salę");
+  kolory->addSeparator();
+  auto* rule = new QActionGroup(this);
+  rule->setExclusive(true);
+  auto radio = [&](const char* caption) {
+    QAction* a = kolory->addAction(ToQ(PL(caption)));
+    a->setCheckable(true);
+    rule->addAction(a);
+    connect(a, &QAction::triggered, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
+    return a;
+  };
+  NauczKolor = radio("Kolor nauczyciela");
+  OddzKolor = radio("Kolor oddziału");
+  PrzedmKolor = radio("Kolor przedmiotu");
+  SalaKolor = radio("Kolor sali");
+  BezKoloru = radio("&Bez kolorów");
+  BezKoloru->setChecked(true);
+
+  // Windows of later steps.
+  for (QAction* a : {Drukuj1, ProgramowanieAutomatu1, Retuszujoczko1, Info1}) a->setEnabled(false);
+}
+
+// ------------------------------------------------------------ opening and closing
+
+namespace {
+// The main window's conditions for the plan, in its order: lesson slots,
+// teachers, subjects, classes, a complete duty assignment.
+int OpeningMessage() {
+  if (Slots() == 0) return 10;
+  if (!Nauczle || Nauczle->Count() == 0) return 14;
+  if (!Przedmioty || Przedmioty->Count() == 0) return 25;
+  if (Classes() == 0) return 20;
+  uint8_t cls, subject;
+  if (!CheckAssignmentFilled(cls, subject)) return 30;
+  return 0;
+}
+
+void FitGrid(TCellEdi& grid) {
+  grid.SetIlx(int(Classes()) + 1);
+  grid.SetIly(int(Slots()) + 1);
+  grid.ApplyFreezeMargins();
+}
+}  // namespace
+
+bool Tffplan::ShowPlan() {
+  if (busy_ || !Plan) return false;
+  if (const int code = OpeningMessage()) {
+    EKeltoError shown(code);  // shown, not thrown: the window stays closed
+    (void)shown;
+    if (isVisible()) close();  // a refresh after the data lost what the plan needs
+    return false;
+  }
+  KlepsydrKursor hourglass;
+  Plan->Prepare();
+  FitGrid(*CellEdi1);
+  // Its handler applies the matching preset when the state changes.
+  PlanSettings.autoEntry.SetChecked(!PlanSettings.options.szczegWOczku);
+  SyncAuxiliaryWindows();
+  if (isVisible()) {
+    CellEdi1->setFocus();
+    CellEdi1->RefreshAll();
+  } else {
+    show();
+  }
+  return true;
+}
+
+void Tffplan::ClearPlan() {
+  if (busy_) return;
+  if (Nauczle) Nauczle->ClearPlan();
+  if (Oddzialy) Oddzialy->ClearPlan();
+  if (Przedmioty) Przedmioty->ClearPlan();
+  if (Sale) Sale->ClearPlan();
+  if (Prog) Prog->modified = 1;
+  if (isVisible()) close();
+}
+
+void Tffplan::closeEvent(QCloseEvent* event) {
+  if (busy_) {
+    event->ignore();
+    return;
+  }
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+void Tffplan::FormClose() {
+  // The auxiliary windows close here once they exist; the grid options
+  // dialog is modal and cannot be open now.
+  if (onDataChanged) onDataChanged(6);
+}
+
+void Tffplan::FollowData() {
+  if (Plan) Plan->EnsureFresh();
+  if (CellEdi1->Ilx() != int(Classes()) + 1 || CellEdi1->Ily() != int(Slots()) + 1) {
+    FitGrid(*CellEdi1);
+    CellEdi1->RefreshAll();
+  }
+}
+
+// ------------------------------------------------------------ the layout record
+
+void Tffplan::LoadLayout(const TWindowLayoutRecord& layout) {
+  if (busy_) return;
+  ApplyBounds(*this, layout.bounds);
+  CellEdi1->ApplyLayout(layout.grid);
+  FitGrid(*CellEdi1);
+  CellEdi1->RefreshAll();
+}
+
+void Tffplan::SaveLayout(TWindowLayoutRecord& layout) const {
+  layout.bounds = BoundsOf(*this);
+  layout.grid = CellEdi1->ProduceLayout();
+}
+
+// ------------------------------------------------------------ following the cursor
+
+void Tffplan::SyncAuxiliaryWindows() {
+  if (onSyncAuxiliaryWindows) onSyncAuxiliaryWindows();
+}
+
+void Tffplan::CellEdi1ZmianaKomorki() {
+  if (!skipNextSync) SyncAuxiliaryWindows();
+  skipNextSync = 0;
+}
+
+void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot) {
+  CellEdi1->SetCurX(int(cls) + 1);
+  CellEdi1->SetCurY(int(std::min<uint32_t>(slot, kMaxDataLines)) + 1);
+  // The grid reports a cell change when the single cell differs from the
+  // one it last reported; only then will an event come to clear the flag.
+  const TGridRect s = CellEdi1->Selection();
+  const bool single = s.Left == s.Right && s.Top == s.Bottom;
+  if (single && (CellEdi1->CurX() != CellEdi1->LastX || CellEdi1->CurY() != CellEdi1->LastY))
+    skipNextSync = 1;
+}
+
+// ------------------------------------------------------------ cells
+
+TColor Tffplan::DataWindowColour(TrailerWindow w) const {
+  return dataWindowCellColour ? dataWindowCellColour(w) : kGridDefault;
+}
+
+void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
+  if (!ValidClass(c) || !ValidSlot(int(m))) return;
+  const TOddz& k = (*Oddzialy)[c];
+  AnsiString note;
+  if (k.retusz.GetText(note, m) && !note.empty()) {
+    cell.Text[0] = note;
+    cell.Count = 1;
+    cell.Color = kWhite;
+    return;
+  }
+  const TUCharWektor* lessons = Lessons(c, int(m));
+  if (!lessons || lessons->Size() == 0) return;
+  const bool showSubject = Pokazujprzedmiot->isChecked();
+  const bool showTeacher = Pokazujnauczyciela->isChecked();
+  const bool showRoom = Pokazujsale->isChecked();
+  const uint32_t n = std::min<uint32_t>(lessons->Size(), kMaxStrips);
+  cell.Count = int32_t(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t p = (*lessons)[i];
+    const uint8_t r = RoomAt(k, m, i);
+    std::vector<AnsiString> lines;
+    // A lesson whose subject no longer exists shows nothing of it.
+    if (ValidSubject(p)) {
+      if (showSubject) lines.push_back((*Przedmioty)[p].name);
+      if (showTeacher) {
+        const uint8_t t = TPlanIterator::TeacherOf(c, p);
+        lines.push_back(ValidTeacher(t) ? (*Nauczle)[t].surname : AnsiString("---"));
+      }
+    }
+    if (showRoom && ValidRoom(r)) lines.push_back((*Sale)[r].name);
+    cell.Text[i] = Join(lines);
+  }
+  const uint8_t p0 = (*lessons)[0];
+  if (!ValidSubject(p0)) return;
+  if (PrzedmKolor->isChecked()) {
+    const TColor col = (*Przedmioty)[p0].colour;
+    if (col != DataWindowColour(TrailerWindow::ffprzedm)) cell.Color = col;
+  } else if (NauczKolor->isChecked()) {
+    const uint8_t t0 = TPlanIterator::TeacherOf(c, p0);
+    if (ValidTeacher(t0) && (*Nauczle)[t0].colour != DataWindowColour(TrailerWindow::ffnaucz))
+      cell.Color = (*Nauczle)[t0].colour;
+  } else if (SalaKolor->isChecked()) {
+    const uint8_t r0 = RoomAt(k, m, 0);
+    if (ValidRoom(r0) && (*Sale)[r0].colour != DataWindowColour(TrailerWindow::ffsale))
+      cell.Color = (*Sale)[r0].colour;
+  }
+}
+
+void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
+  if (x <= 0 && y <= 0) return;
+  if (x == 0) {
+    const int m = y - 1;
+    if (!ValidSlot(m)) return;
+    uint32_t d, h;
+    Dni->SlotDayHour(uint32_t(m), d, h);
+    if (Dni->showDates)
+      cell.Text[0] = Dni->DateText(d) + "\r" + Dni->DayName(d, 0) + "\r" + HourLabel(d, h);
+    else
+      cell.Text[0] = std::to_string(h + 1) + ". " + Dni->DayName(d, 3) + "\r" + HourLabel(d, h);
+    const TColor day = d < Dni->DayCount() ? Dni->days[d].colour : kAqua;
+    cell.Color = day != DataWindowColour(TrailerWindow::ffdni) ? day : kAqua;
+    return;
+  }
+  const int c = x - 1;
+  if (!ValidClass(c)) return;
+  if (y == 0) {
+    const TOddz& k = (*Oddzialy)[uint32_t(c)];
+    cell.Text[0] = k.name;
+    if (Plan) {
+      Plan->EnsureFresh();
+      const uint32_t required = Plan->classHoursRequired[size_t(c)],
+                     placed = Plan->classHoursPlaced[size_t(c)];
+      if (required != placed)
+        cell.Text[0] += "\r" + std::to_string(required) + " [" + std::to_string(placed) + "]";
+    }
+    cell.Color = k.colour != DataWindowColour(TrailerWindow::ffoddz) ? k.colour : kAqua;
+    return;
+  }
+  const int m = y - 1;
+  if (!ValidSlot(m)) return;
+  for (int i = 0; i < 3; ++i) cell.Just[size_t(i)] = Lewo;
+  ClassCellText(cell, uint8_t(c), uint32_t(m));
+  uint32_t d, h;
+  Dni->SlotDayHour(uint32_t(m), d, h);
+  if (h == 0 && d > 0) cell.TopBorder = 2;
+}
+
+void Tffplan::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
+  TCanvas* canvas = CellEdi1->Canvas();
+  if (!canvas || x < 0 || y < 0 || (x == 0 && y == 0)) return;
+  TCellPainter p(*canvas, x0, y0, CellEdi1->ColWidth(x), CellEdi1->RowHeight(y));
+  if (y == 0) {
+    const int c = x - 1;
+    if (!ValidClass(c) || !Plan) return;
+    Plan->EnsureFresh();
+    if (Plan->classHoursRequired[size_t(c)] == Plan->classHoursPlaced[size_t(c)])
+      p.DrawDisc(2, 2, kMarkRadius, kDiscGreen);
+    return;
+  }
+  const int m = y - 1;
+  if (!ValidSlot(m)) return;
+  if (x == 0) {
+    if (NoRoomFree(uint32_t(m))) p.DrawNoEntry(2, 1, kMarkRadius);
+    return;
+  }
+  const int c = x - 1;
+  if (!ValidClass(c)) return;
+  const TOddz& k = (*Oddzialy)[uint32_t(c)];
+  if (uint32_t(m) < k.subjects.Size() && k.subjects[uint32_t(m)].forbidden) p.DrawNoEntry(1, 1, kMarkRadius);
+  if (Locked(k, uint32_t(m))) p.DrawCross();
+}
+
+void Tffplan::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
+  if (x == 0 && y == 0) {
+    text = "Kelto";
+    return;
+  }
+  if (x == 0) {
+    if (!ValidSlot(y - 1)) return;
+    uint32_t d, h;
+    Dni->SlotDayHour(uint32_t(y - 1), d, h);
+    text = Dni->DayName(d, 3) + ", " + HourLabel(d, h);
+    return;
+  }
+  if (y == 0) {
+    if (ValidClass(x - 1)) text = (*Oddzialy)[uint32_t(x - 1)].name;
+    return;
+  }
+  TTekstOczka cell(kWhite, Lewo);
+  CellEdi1Oczko(x, y, cell);
+  text = cell.Text[0];
+}
+
+void Tffplan::DisplayChanged() {
+  CellEdi1->RefreshAll();
+  SyncAuxiliaryWindows();
+}
+
+// ------------------------------------------------------------ keys
+
+void Tffplan::CellEdi1Akcja(int x, int y, unsigned& key, int button) {
+  if (x < 1 || y < 1) return;
+  if (button == 0 && key == 'W')
+    SpeedButton1Click();
+  else if ((button == 0 && (key == 'P' || key == vk::Insert)) || button == kButtonLeft)
+    SpeedButton2Click();
+  else if (button == 0 && key == vk::Delete)
+    SpeedButton3Click();
+  else if (button == 0 && key == 'S')
+    SpeedButton4Click();
+  else if (button == 0 && key == 'B')
+    SpeedButton5Click();
+  else if (button == 0 && key == 'Z')
+    SpeedButton6Click();
+  else if (button == 0 && key == 'R')
+    SpeedButton13Click();
+  CellEdi1ZmianaKomorki();
+}
+
+// The form's key preview: Esc closes, the main keyboard's 1 to 7 flip the toggles.
+bool Tffplan::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Escape) {
+      if (!busy_) close();
+      return true;
+    }
+    if (k->key() == Qt::Key_F1) {
+      help::ShowContext(HelpContext);
+      return true;
+    }
+    if (k->key() >= Qt::Key_1 && k->key() <= Qt::Key_7 && !(k->modifiers() & Qt::KeypadModifier)) {
+      QToolButton* t = SmallButtons[size_t(k->key() - Qt::Key_1)];
+      if (t->isEnabled() && !busy_) {
+        t->setChecked(!t->isChecked());
+        GuardEvent([this] { SyncAuxiliaryWindows(); });
+      }
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ------------------------------------------------------------ commands
+
+TPlanRange Tffplan::SelectionRange() const {
+  const TGridRect s = CellEdi1->Selection();  // grid coordinates: class c is grid column c + 2
+  TPlanRange r;
+  r.firstClass = std::max(s.Left - 2, 0);
+  r.lastClass = std::min(s.Right - 2, int(Classes()) - 1);
+  r.firstSlot = std::max(s.Top - 2, 0);
+  r.lastSlot = std::min(s.Bottom - 2, int(Slots()) - 1);
+  return r;
+}
+
+namespace {
+void SetScope(const TPlanRange& r) {
+  Wsad.SetFromPlanRange(uint8_t(r.firstClass), uint32_t(r.firstSlot), uint8_t(r.lastClass),
+                        uint32_t(r.lastSlot));
+}
+}  // namespace
+
+void Tffplan::RepaintAfterBatch(const TBatchOutcome& o, const TPlanRange& r) {
+  const int cx = CellEdi1->CurX(), cy = CellEdi1->CurY();
+  const bool cursorOnly = r.firstClass == r.lastClass && r.firstSlot == r.lastSlot &&
+                          r.firstClass == cx - 1 && r.firstSlot == cy - 1;
+  // After a cancel the cells done before it changed; a single change may lie
+  // anywhere in the selection, away from the cursor's row and column.
+  if (o.cancelled || o.count > 1 || (o.changed > 0 && !cursorOnly)) {
+    CellEdi1->RefreshAll();
+    return;
+  }
+  // The cursor's column and row hold its class header and slot label.
+  CellEdi1->RefreshCell(cx, cy);
+  CellEdi1->RefreshCol(cx);
+  CellEdi1->RefreshRow(cy);
+}
+
+void Tffplan::SpeedButton1Click() {
+  Command cmd(*this);
+  if (!cmd) return;
+  const TPlanRange r = SelectionRange();
+  if (r.Empty()) return;
+  SetScope(r);
+  if (ffwsad) ffwsad->Execute();
+}
+
+// The automaton window is not built yet; the button is disabled.
+void Tffplan::SpeedButton11Click() {}
+
+void Tffplan::SpeedButton2Click() {
+  Command cmd(*this);
+  if (!cmd || !Plan) return;
+  const TPlanRange r = SelectionRange();
+  if (r.Empty()) return;
+  SetScope(r);
+  TBatchOutcome o;
+  {
+    KlepsydrKursor hourglass;
+    Plan->InsertBatch(kNone, &o);
+  }
+  RepaintAfterBatch(o, r);
+  SyncAuxiliaryWindows();
+  if (Prog) Prog->modified = 1;
+}
+
+void Tffplan::SpeedButton3Click() {
+  Command cmd(*this);
+  if (!cmd || !Plan) return;
+  bool ran = false;
+  for (;;) {
+    const TPlanRange r = SelectionRange();
+    if (r.Empty()) break;
+    PlanSettings.scopeFromCursor.SetChecked(true);
+    {
+      // The window repaints and its cursor may move between passes; every
+      // other window's input waits, and this one's commands refuse.
+      InputGuard guard(*this);
+      QCoreApplication::processEvents();
+    }
+    SetScope(r);
+    TBatchOutcome o;
+    Plan->RemoveBatch(kLastLesson, &o);
+    ran = true;
+    RepaintAfterBatch(o, r);
+    SyncAuxiliaryWindows();
+    if (o.count <= 0) break;
+  }
+  if (ran && Prog) Prog->modified = 1;
+}
+
+void Tffplan::SpeedButton4Click() {
+  Command cmd(*this);
+  if (!cmd || !Plan) return;
+  const TPlanRange r = SelectionRange();
+  if (r.Empty()) return;
+  SetScope(r);
+  TBatchOutcome o;
+  Plan->AssignRoomsBatch(kLastLesson, &o);
+  RepaintAfterBatch(o, r);
+  SyncAuxiliaryWindows();
+  if (Prog) Prog->modified = 1;
+}
+
+void Tffplan::SpeedButton5Click() {
+  Command cmd(*this);
+  if (!cmd) return;
+  const int c = CellEdi1->CurX() - 1, m = CellEdi1->CurY() - 1;
+  if (!ValidClass(c) || !ValidSlot(m)) return;
+  const uint8_t v = Locked((*Oddzialy)[uint32_t(c)], uint32_t(m)) ? 1 : 0;
+  CellEdi1->BeginSelected(0);
+  int x, y;
+  bool changed = false;
+  while (CellEdi1->NextSelected(x, y)) {
+    if (!ValidClass(x - 1) || !ValidSlot(y - 1)) continue;
+    TOddz& k = (*Oddzialy)[uint32_t(x - 1)];
+    if (uint32_t(y - 1) >= k.lockedCells.Size()) continue;
+    k.lockedCells[uint32_t(y - 1)] = v == 1 ? 0 : 1;
+    CellEdi1->RefreshCell(x, y);
+    changed = true;
+  }
+  if (!changed) return;
+  BumpDataGeneration();
+  if (Prog) Prog->modified = 1;
+}
+
+void Tffplan::SpeedButton6Click() {
+  Command cmd(*this);
+  if (!cmd) return;
+  const int c = CellEdi1->CurX() - 1, m = CellEdi1->CurY() - 1;
+  if (c < 0 || m < 0) {
+    SyncAuxiliaryWindows();
+    return;
+  }
+  const TUCharWektor* here = Lessons(c, m);
+  if (!here || here->Size() > 0) return;
+  const uint8_t v = (*Oddzialy)[uint32_t(c)].subjects[uint32_t(m)].forbidden;
+  CellEdi1->BeginSelected(0);
+  int x, y;
+  bool changed = false;
+  while (CellEdi1->NextSelected(x, y)) {
+    const TUCharWektor* lessons = Lessons(x - 1, y - 1);
+    if (!lessons || lessons->Size() > 0) continue;
+    (*Oddzialy)[uint32_t(x - 1)].subjects[uint32_t(y - 1)].forbidden = v == 0 ? 1 : 0;
+    CellEdi1->RefreshCell(x, y);
+    changed = true;
+  }
+  if (changed) {
+    BumpDataGeneration();
+    if (Prog) Prog->modified = 1;
+  }
+  SyncAuxiliaryWindows();
+}
+
+// The retouch note editor is not built yet; the button and R are disabled.
+void Tffplan::SpeedButton13Click() {}
+
+void Tffplan::Odblokujwszystkieoczka1Click() {
+  Command cmd(*this);
+  if (!cmd || !Oddzialy) return;
+  for (TOddz& k : Oddzialy->items) k.lockedCells.Fill(0);
+  BumpDataGeneration();
+  if (Prog) Prog->modified = 1;
+  CellEdi1->RefreshAll();
+}
+
+// The progress window is not built yet; the button and the menu are disabled.
+void Tffplan::SpeedButton7Click() {}
+
+void Tffplan::SpeedButton8Click() {
+  Command cmd(*this);
+  if (!cmd || !ffplopcj) return;
+  // The options window picks the grid's cell colour and asks for repaints.
+  if (optionsConnected_ != ffplopcj) {
+    optionsConnected_ = ffplopcj;
+    connect(ffplopcj, &Tffplopcj::cellColourChosen, this, [this](TColor colour) {
+      CellEdi1->SetOczkoKolor(colour);
+      CellEdi1->RefreshAll();
+    });
+    connect(ffplopcj, &Tffplopcj::planRepaintWanted, this, [this] { CellEdi1->RefreshAll(); });
+  }
+  modal::Exec(*ffplopcj);
+  CellEdi1->setFocus();
+}
+
+// Printing and the HTML page are not built yet; their buttons are disabled.
+void Tffplan::SpeedButton9Click() {}
+void Tffplan::SpeedButton12Click() {}
+
+void Tffplan::SpeedButton10Click() { close(); }
+
+void Tffplan::Ustawdopracynieautomatycznej1Click() {
+  if (!busy_) PlanSettings.ManualPreset();
+}
+
+void Tffplan::Ustawdopracyautomatycznej1Click() {
+  if (!busy_) PlanSettings.AutomaticPreset();
+}
+
+// ------------------------------------------------------------ the program's window
+
+void CreatePlanWindow() {
+  DestroyPlanWindow();
+  if (!ffplopcj) {
+    CreatePlanOptionsWindow();
+    g_ownsOptions = true;
+  }
+  if (!ffwsad) {
+    CreateScopeWindows();
+    g_ownsScope = true;
+  }
+  if (!fflistab) {
+    CreateVariantWindows();
+    g_ownsVariants = true;
+  }
+  g_window = std::make_unique<Tffplan>();
+  ffplan = g_window.get();
+}
+
+void DestroyPlanWindow() {
+  ffplan = nullptr;
+  g_window.reset();
+  if (g_ownsVariants) DestroyVariantWindows();
+  if (g_ownsScope) DestroyScopeWindows();
+  if (g_ownsOptions) DestroyPlanOptionsWindow();
+  g_ownsOptions = g_ownsScope = g_ownsVariants = false;
+}

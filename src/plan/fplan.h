@@ -1,0 +1,167 @@
+// The plan window "Plan": classes against lesson slots, each class cell with
+// the lessons placed there, and the commands that place, remove and give
+// rooms to lessons over the selected cells through the engine, lock cells and
+// ban entries. Cells are computed from the school's data whenever painted.
+#pragma once
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "data/tekstoczka.h"
+#include "data/trailer.h"
+#include "engine/plan.h"
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QFrame;
+class QMenu;
+class QToolButton;
+class TCellEdi;
+
+// The window layout record as the data file keeps it.
+using TWindowLayoutRecord = TWindowLayout;
+
+// A rectangle of class cells: classes first..last, slots first..last.
+struct TPlanRange {
+  int firstClass = 0, firstSlot = 0, lastClass = -1, lastSlot = -1;
+  bool Empty() const { return lastClass < firstClass || lastSlot < firstSlot; }
+};
+
+class Tffplan : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit Tffplan(QWidget* parent = nullptr);
+  ~Tffplan() override;
+
+  // ---- components
+  QFrame* Panel1;
+  QToolButton* SpeedButton1;   // "Dla kogo układać plan?"
+  QToolButton* SpeedButton11;  // "Sekwencyjne układanie planu"
+  QToolButton* SpeedButton2;   // "Dodaj wpisy"
+  QToolButton* SpeedButton3;   // "Usuń wpisy"
+  QToolButton* SpeedButton4;   // "Wpisz (zmień) sale w zaznaczonych oczkach"
+  QToolButton* SpeedButton5;   // "Zablokuj wpis"
+  QToolButton* SpeedButton6;   // "Zakaz wpisu"
+  QToolButton* SpeedButton13;  // "Retusz oczka"
+  QToolButton* SpeedButton7;   // "Informacje o zaawansowaniu"
+  QToolButton* SpeedButton8;   // "Opcje"
+  QToolButton* SpeedButton9;   // "Wydruk"
+  QToolButton* SpeedButton12;  // "Plan do Internetu"
+  QToolButton* SpeedButton10;  // "Zamknij"
+  QFrame* Bevel1;
+  std::array<QToolButton*, 7> SmallButtons;  // SmallButton1 ... SmallButton7, the auxiliary windows
+  QCheckBox* CheckBox1;                      // "Wpisuj automatycznie"
+  TCellEdi* CellEdi1;
+
+  // The menu, by the items' names.
+  QAction *Drukuj1, *Koniec1;
+  QAction *Wsad1, *ProgramowanieAutomatu1, *Dopiszprzedmiotyisale1, *Usuprzedmiotyisale1, *Zmiesale1;
+  QAction *Blokujoczko1, *Odblokujwszystkieoczka1, *Wstawzakazwpisu1, *Retuszujoczko1, *Cofnijwpisy1,
+      *Przywrwpisy1;
+  QAction* Info1;
+  std::array<QAction*, 7> auxiliaryItems;  // CoRobiSala ... PlanSal
+  QAction *Modyfikuj1, *Ustawdopracynieautomatycznej1, *Ustawdopracyautomatycznej1;
+  QAction *Pokazujnauczyciela, *Pokazujoddzial, *Pokazujprzedmiot, *Pokazujsale;
+  QAction *NauczKolor, *OddzKolor, *PrzedmKolor, *SalaKolor, *BezKoloru;
+
+  // ---- own fields
+  uint8_t dogrywkaMode = 0;
+  // Set before another window moves this cursor: the next cell change skips
+  // one synchronisation of the auxiliary windows and clears it.
+  uint8_t skipNextSync = 0;
+  int HelpContext = 600;
+
+  // ---- seams to windows that are not this one's to know
+  // The main window's Tffmenu::DataChanged; told 6 when the window closes.
+  std::function<void(int kind)> onDataChanged;
+  // The data-cell colour of a data window's grid (days, classes, subjects,
+  // teachers, rooms), against which the colour rule compares; until those
+  // windows exist the main window answers from their stored layout records.
+  // Unset: the grid's own default.
+  std::function<TColor(TrailerWindow)> dataWindowCellColour;
+  // The auxiliary windows' following of the cursor cell; empty until they exist.
+  std::function<void()> onSyncAuxiliaryWindows;
+
+  // ---- operations other windows use
+  // The main window's "P&lan": the opening checks (messages 10, 14, 25, 20,
+  // 30, shown, nothing thrown; the window stays closed), then the engine's
+  // tables rebuilt and the window shown or refreshed. False when refused.
+  bool ShowPlan();
+  // Clears the timetable, keeping the data, marks the data modified and
+  // closes the window.
+  void ClearPlan();
+  // The lessons of class cls at the slot, or its retouch note.
+  void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot) const;
+  void SyncAuxiliaryWindows();
+  // Moves the cursor to class cls at the slot on another window's behalf; the
+  // next synchronisation is skipped only when the cell really changes (else
+  // no cell-change event would come to clear the flag).
+  void MoveCursorFor(uint8_t cls, uint32_t slot);
+  void LoadLayout(const TWindowLayoutRecord& layout);
+  void SaveLayout(TWindowLayoutRecord& layout) const;
+  // A command is running (the removal loop lets events through): every new
+  // command, the window's closing and the main window's file commands wait.
+  bool Busy() const { return busy_; }
+
+  // The selected class cells; the label column and the header row are no
+  // class cells, so only a first bound is taken up to 0.
+  TPlanRange SelectionRange() const;
+
+  // ---- commands (a key, the tool button and the menu item run the same)
+  void SpeedButton1Click();   // Wsad
+  void SpeedButton11Click();  // the automaton (not built yet: disabled)
+  void SpeedButton2Click();   // insert
+  void SpeedButton3Click();   // removal, repeated until nothing is removed
+  void SpeedButton4Click();   // rooms
+  void SpeedButton5Click();   // lock or unlock
+  void SpeedButton6Click();   // entry ban
+  void SpeedButton13Click();  // retouch note (not built yet: disabled)
+  void Odblokujwszystkieoczka1Click();
+  void SpeedButton7Click();   // progress window (not built yet: disabled)
+  void SpeedButton8Click();   // plan options
+  void SpeedButton9Click();   // print (not built yet: disabled)
+  void SpeedButton12Click();  // HTML (not built yet: disabled)
+  void SpeedButton10Click();  // close
+  void Ustawdopracynieautomatycznej1Click();
+  void Ustawdopracyautomatycznej1Click();
+
+  // The grid's events.
+  void CellEdi1Oczko(int x, int y, TTekstOczka& cell) const;
+  void CellEdi1GrafOczko(int x, int y, int x0, int y0);
+  void CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const;
+  void CellEdi1Akcja(int x, int y, unsigned& key, int button);
+  void CellEdi1ZmianaKomorki();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  class Command;
+  class InputGuard;
+  friend class Command;
+
+  bool busy_ = false;
+  int autoEntrySubscription_ = 0;
+  QPointer<QObject> optionsConnected_;  // the options window whose signals reach this one
+
+  void BuildPanel();
+  void BuildMenu();
+  void BuildGrid();
+  // Before a command: the engine's tables and the grid's counts follow the data.
+  void FollowData();
+  // The repaint after a batch; range is what it worked on.
+  void RepaintAfterBatch(const TBatchOutcome& outcome, const TPlanRange& range);
+  // A display option's tick or the colour rule changed.
+  void DisplayChanged();
+  TColor DataWindowColour(TrailerWindow w) const;
+  void FormClose();
+};
+
+extern Tffplan* ffplan;
+void CreatePlanWindow();
+void DestroyPlanWindow();

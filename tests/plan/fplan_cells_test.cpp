@@ -1,0 +1,315 @@
+// What the plan window's cells show and mark, the commands that change the
+// class records directly (locks and entry bans), the cursor moved for other
+// windows, the layout record, and opening and clearing the plan.
+#include <QCheckBox>
+#include <QToolButton>
+
+#include "engine/windows/fplopcje.h"
+#include "plan_fixture.h"
+
+namespace {
+
+// Every painting op inside grid cell (col, row).
+std::vector<const TRecordingCanvas::Op*> OpsIn(const TRecordingCanvas& canvas, TCellEdi& grid, int col,
+                                               int row, TRecordingCanvas::Kind kind) {
+  TRect r;
+  std::vector<const TRecordingCanvas::Op*> out;
+  if (!grid.CellRect(col, row, r)) return out;
+  const QRect cell(r.Left, r.Top, r.Width(), r.Height());
+  for (const auto* op : canvas.OfKind(kind))
+    if (cell.contains(op->rect.center())) out.push_back(op);
+  return out;
+}
+
+TEST_F(PlanWindowTest, SlotLabelsNameTheDayAndHourOrTheDate) {
+  SchoolBuilder()
+      .Period(8, 2)
+      .HourLabels(0, {"8:00", "8:55"})
+      .HourLabels(7, {"8:00", "8:55"})
+      .Teacher("K")
+      .Class("1a")
+      .Subject("M");
+  Dni->startDate = TDate::FromYMD(2001, 1, 1);
+  Open();
+  EXPECT_EQ(Strips(0, 1), std::vector<QString>{U("1. Pon\r8:00")});
+  EXPECT_EQ(Strips(0, 2), std::vector<QString>{U("2. Pon\r8:55")});
+  EXPECT_EQ(Copied(0, 2), U("Pon, 8:55"));
+  Dni->showDates = 1;
+  EXPECT_EQ(Strips(0, 15), std::vector<QString>{U("2001-1-8\rPoniedziałek\r8:00")});
+  EXPECT_EQ(Copied(0, 15), U("Pon, 8:00"));  // no dates, no number
+  EXPECT_EQ(Copied(0, 0), U("Kelto"));
+  // The first hour of every day but the first opens with a heavy line.
+  TTekstOczka first(0, Lewo), later(0, Lewo);
+  plan->CellEdi1Oczko(1, 1, first);
+  plan->CellEdi1Oczko(1, 3, later);
+  EXPECT_EQ(first.TopBorder, 0);
+  EXPECT_EQ(later.TopBorder, 2);
+}
+
+TEST_F(PlanWindowTest, AClassWithEveryHourPlacedShowsItsNameAndAGreenDisc) {
+  SmallSchool();
+  SchoolBuilder().Placed(Slot(0, 0), 1, 0);
+  Open();
+  EXPECT_EQ(Strips(1, 0), std::vector<QString>{U("1a\r3 [0]")});
+  EXPECT_EQ(Strips(2, 0), std::vector<QString>{U("1b")});
+  EXPECT_EQ(Copied(1, 0), U("1a"));
+  TRecordingCanvas canvas;
+  grid->PaintCells(canvas, QRegion(grid->viewport()->rect()));
+  EXPECT_TRUE(OpsIn(canvas, *grid, 2, 1, TRecordingCanvas::Kind::Ellipse).empty());
+  const auto disc = OpsIn(canvas, *grid, 3, 1, TRecordingCanvas::Kind::Ellipse);
+  ASSERT_EQ(disc.size(), 1u);
+  EXPECT_EQ(disc[0]->brush, ToQColor(0x00FF00));
+}
+
+TEST_F(PlanWindowTest, TwelveLessonsShowTenStripsAndCopyTheFirstLessonOnly) {
+  SmallSchool();
+  for (int i = 0; i < 12; ++i) SchoolBuilder().Lesson(Slot(0, 0), 0, 0, 0, 0);
+  Open();
+  const auto strips = Strips(1, 1);
+  ASSERT_EQ(strips.size(), 10u);
+  EXPECT_EQ(strips[9], U("Matematyka\r\nKowalski\r\n101"));
+  EXPECT_EQ(Copied(1, 1), U("Matematyka\r\nKowalski\r\n101"));
+  // Nothing ticked: still one strip per lesson, all empty.
+  plan->Pokazujprzedmiot->trigger();
+  plan->Pokazujnauczyciela->trigger();
+  plan->Pokazujsale->trigger();
+  EXPECT_EQ(Strips(1, 1), std::vector<QString>(10, QString()));
+}
+
+TEST_F(PlanWindowTest, ARetouchNoteReplacesTheLessonsOnWhite) {
+  SmallSchool();
+  SchoolBuilder().Placed(Slot(0, 0), 0, 0);
+  (*Oddzialy)[0].retusz.SetText(PL("Wycieczka"), Slot(0, 0));
+  Open();
+  TColor colour = 0;
+  EXPECT_EQ(Strips(1, 1, &colour), std::vector<QString>{U("Wycieczka")});
+  EXPECT_EQ(colour, kWhite);
+  EXPECT_EQ(Copied(1, 1), U("Wycieczka"));
+}
+
+TEST_F(PlanWindowTest, TheColourRuleTakesTheFirstLessonsColourUnlessItIsTheListsOwn) {
+  SmallSchool();
+  SchoolBuilder().Lesson(Slot(0, 0), 0, 0, 0, 0);
+  (*Przedmioty)[0].colour = 0x0000FF;
+  (*Nauczle)[0].colour = 0x00FF00;
+  (*Sale)[0].colour = 0xFF0000;
+  (*Oddzialy)[0].colour = 0x808080;
+  Open();
+  TColor subjectsWindow = 0x00FFFF;
+  plan->dataWindowCellColour = [&](TrailerWindow w) {
+    return w == TrailerWindow::ffprzedm ? subjectsWindow : 0x00FFFF;
+  };
+  const TColor plain = grid->OczkoKolor();
+  struct Case {
+    QAction* rule;
+    TColor expected;
+  };
+  const Case cases[] = {
+      {plan->PrzedmKolor, 0x0000FF}, {plan->NauczKolor, 0x00FF00}, {plan->SalaKolor, 0xFF0000},
+      {plan->OddzKolor, plain},      {plan->BezKoloru, plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule->text().toStdString());
+    c.rule->trigger();
+    TColor colour = 0;
+    Strips(1, 1, &colour);
+    EXPECT_EQ(colour, c.expected);
+  }
+  // A subject coloured as the subjects window's cells stands out no more.
+  subjectsWindow = 0x0000FF;
+  plan->PrzedmKolor->trigger();
+  TColor colour = 0;
+  Strips(1, 1, &colour);
+  EXPECT_EQ(colour, plain);
+  // The class header has the class colour, the label aqua.
+  Strips(1, 0, &colour);
+  EXPECT_EQ(colour, 0x808080u);
+  Strips(0, 1, &colour);
+  EXPECT_EQ(colour, 0xFFFF00u);
+}
+
+TEST_F(PlanWindowTest, WithoutAFreeRoomTheSlotLabelCarriesTheNoEntrySign) {
+  SmallSchool();
+  SchoolBuilder().Lesson(Slot(0, 0), 0, 0, 0, 0).Lesson(Slot(0, 0), 1, 0, 0, 1);  // both rooms taken at 8:00
+  (*Oddzialy)[0].subjects[Slot(0, 2)].forbidden = 1;
+  (*Oddzialy)[0].lockedCells[Slot(0, 3)] = 1;
+  Open();
+  TRecordingCanvas canvas;
+  grid->PaintCells(canvas, QRegion(grid->viewport()->rect()));
+  EXPECT_EQ(OpsIn(canvas, *grid, 1, 2, TRecordingCanvas::Kind::Ellipse).size(), 1u);  // 8:00: no room free
+  EXPECT_TRUE(OpsIn(canvas, *grid, 1, 3, TRecordingCanvas::Kind::Ellipse).empty());
+  EXPECT_EQ(OpsIn(canvas, *grid, 2, 4, TRecordingCanvas::Kind::Ellipse).size(), 1u);  // the ban
+  EXPECT_GE(OpsIn(canvas, *grid, 2, 5, TRecordingCanvas::Kind::Line).size(), 2u);     // the lock's cross
+}
+
+TEST_F(PlanWindowTest, BLocksOrUnlocksEverySelectedCellByTheCursorCell) {
+  SmallSchool();
+  (*Oddzialy)[0].lockedCells[1] = 1;
+  Open();
+  Select(0, 0, 1, 1);  // the cursor on 1b, 8:55, unlocked
+  QTest::keyClick(grid, Qt::Key_B);
+  for (uint8_t c : {0, 1})
+    for (uint32_t s : {0u, 1u}) EXPECT_EQ((*Oddzialy)[c].lockedCells[s], 1) << int(c) << ' ' << s;
+  EXPECT_EQ(Prog->modified, 1);
+  QTest::keyClick(grid, Qt::Key_B);
+  for (uint8_t c : {0, 1})
+    for (uint32_t s : {0u, 1u}) EXPECT_EQ((*Oddzialy)[c].lockedCells[s], 0);
+  (*Oddzialy)[1].lockedCells[5] = 1;
+  plan->Odblokujwszystkieoczka1->trigger();
+  EXPECT_EQ((*Oddzialy)[1].lockedCells[5], 0);
+}
+
+TEST_F(PlanWindowTest, ZBansTheEmptyCellsAndLeavesCellsWithLessons) {
+  SmallSchool();
+  SchoolBuilder().Placed(Slot(0, 0), 0, 0);
+  (*Oddzialy)[1].subjects[0].forbidden = 1;
+  Open();
+  // The cursor on a cell with a lesson: nothing happens.
+  grid->FocusCell(3, 3, true);
+  grid->FocusCell(2, 2, false);
+  QTest::keyClick(grid, Qt::Key_Z);
+  EXPECT_EQ((*Oddzialy)[1].subjects[0].forbidden, 1);
+  EXPECT_EQ((*Oddzialy)[0].subjects[1].forbidden, 0);
+  // The cursor on the banned empty cell: the three empty cells become free.
+  grid->FocusCell(2, 3, true);
+  grid->FocusCell(3, 2, false);
+  QTest::keyClick(grid, Qt::Key_Z);
+  for (auto [c, s] : {std::pair{1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ((*Oddzialy)[c].subjects[s].forbidden, 0);
+  // And banned once more, the lesson's cell left out.
+  QTest::keyClick(grid, Qt::Key_Z);
+  for (auto [c, s] : {std::pair{1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ((*Oddzialy)[c].subjects[s].forbidden, 1);
+  EXPECT_EQ((*Oddzialy)[0].subjects[0].forbidden, 0);
+}
+
+TEST_F(PlanWindowTest, AnotherWindowsMoveSkipsOneFollowOnlyWhenTheCellChanges) {
+  SmallSchool();
+  Open();
+  Select(0, 0, 0, 0);
+  syncs = 0;
+  plan->MoveCursorFor(0, 0);  // already there: no event will come
+  EXPECT_EQ(plan->skipNextSync, 0);
+  plan->MoveCursorFor(1, 2);
+  EXPECT_EQ(plan->skipNextSync, 1);
+  EXPECT_EQ(grid->CurX(), 2);
+  EXPECT_EQ(grid->CurY(), 3);
+  QApplication::processEvents();
+  EXPECT_EQ(syncs, 0);  // skipped once
+  EXPECT_EQ(plan->skipNextSync, 0);
+  QTest::keyClick(grid, Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_EQ(syncs, 1);  // the user's own move is followed
+}
+
+TEST_F(PlanWindowTest, TheLayoutRecordComesBackAsItWasGiven) {
+  SmallSchool();
+  Open();
+  TWindowLayoutRecord in;
+  in.bounds = {100, 120, 900, 720};
+  in.grid.fontName = "Arial";
+  in.grid.fontSize = 9;
+  in.grid.DefaultSzerIo = 90;
+  in.grid.DefaultWysIo = 39;
+  in.grid.OczkoKolor = 0x00FF00;
+  in.grid.colWidths = {30, 70, 90, 90, 90};
+  in.grid.rowHeights = std::vector<int32_t>(9, 39);
+  in.grid.rowHeights[0] = 14;
+  plan->LoadLayout(in);
+  EXPECT_EQ(grid->Ilx(), 3);  // the data decides the counts
+  TWindowLayoutRecord out;
+  plan->SaveLayout(out);
+  EXPECT_EQ(out.bounds, in.bounds);
+  EXPECT_EQ(out.grid.OczkoKolor, 0x00FF00u);
+  EXPECT_EQ(out.grid.colWidths, (std::vector<int32_t>{30, 70, 90, 90}));  // one per class
+  EXPECT_EQ(out.grid.fontSize, 9);
+
+  // The options window's colour picker sets the colour the record keeps.
+  modal::Arm([](QDialog& d) {
+    static_cast<Tffplopcj&>(d).ColorGrid1Click(9);
+    static_cast<Tffplopcj&>(d).SpeedButton3Click();
+    return d.result();
+  });
+  plan->Modyfikuj1->trigger();
+  plan->SaveLayout(out);
+  EXPECT_EQ(out.grid.OczkoKolor, 0x0000FFu);
+}
+
+TEST_F(PlanWindowTest, TheOpeningChecksKeepThePlanClosed) {
+  struct Case {
+    const char* name;
+    std::function<void()> school;
+    int message;
+  };
+  const Case cases[] = {
+      {"no hours", [] { SchoolBuilder().Teacher("K").Class("1a").Subject("M"); }, 10},
+      {"no teacher", [] { SchoolBuilder().Period(1, 1).Class("1a").Subject("M"); }, 14},
+      {"no subject", [] { SchoolBuilder().Period(1, 1).Teacher("K").Class("1a"); }, 25},
+      {"no class", [] { SchoolBuilder().Period(1, 1).Teacher("K").Subject("M"); }, 20},
+      {"a cell without a teacher",
+       [] { SchoolBuilder().Period(1, 1).Teacher("K").Class("1a").Subject("M").Cell(0, 0, 1); }, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DestroyDataObjects();
+    CreateDataObjects();
+    errors.shown.clear();
+    c.school();
+    EXPECT_FALSE(plan->ShowPlan());
+    EXPECT_EQ(errors.Codes(), std::vector<int>{c.message});
+    EXPECT_FALSE(plan->isVisible());
+  }
+}
+
+TEST_F(PlanWindowTest, ClearingThePlanKeepsTheDataBansAndLocks) {
+  SmallSchool();
+  SchoolBuilder().Placed(Slot(0, 0), 0, 0).ClassBan(1, Slot(0, 1)).ClassLock(0, Slot(0, 2));
+  (*Oddzialy)[0].retusz.SetText(PL("Wycieczka"), Slot(1, 0));
+  Open();
+  plan->ClearPlan();
+  EXPECT_EQ(LessonsPlaced(), 0u);
+  EXPECT_TRUE(ClassesOfTeacher(0, 0).empty());
+  EXPECT_TRUE(ClassesInRoom(0, 0).empty());
+  EXPECT_EQ((*Oddzialy)[1].subjects[Slot(0, 1)].forbidden, 1);
+  EXPECT_EQ((*Oddzialy)[0].lockedCells[Slot(0, 2)], 1);
+  AnsiString note;
+  EXPECT_FALSE((*Oddzialy)[0].retusz.GetText(note, Slot(1, 0)));
+  EXPECT_EQ(Prog->modified, 1);
+  EXPECT_FALSE(plan->isVisible());
+  EXPECT_EQ(dataChanged, std::vector<int>{6});
+}
+
+TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
+  SmallSchool();
+  Open();
+  for (QToolButton* b : {plan->SpeedButton11, plan->SpeedButton13, plan->SpeedButton7, plan->SpeedButton9,
+                         plan->SpeedButton12})
+    EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
+  for (QToolButton* b : plan->SmallButtons) EXPECT_FALSE(b->isEnabled());
+  for (QAction* a : {plan->Drukuj1, plan->ProgramowanieAutomatu1, plan->Retuszujoczko1, plan->Info1,
+                     plan->Cofnijwpisy1, plan->Przywrwpisy1})
+    EXPECT_FALSE(a->isEnabled());
+  for (QToolButton* b : {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4,
+                         plan->SpeedButton5, plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton10}) {
+    EXPECT_TRUE(b->isEnabled());
+    EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
+  }
+  QTest::keyClick(grid, Qt::Key_1);  // a disabled toggle does not flip
+  EXPECT_FALSE(plan->SmallButtons[0]->isChecked());
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_FALSE(plan->isVisible());
+  EXPECT_EQ(dataChanged, std::vector<int>{6});
+}
+
+TEST_F(PlanWindowTest, TheCheckBoxRunsThePresetsAndShowPlanSetsItFromTheOptions) {
+  SmallSchool();
+  PlanSettings.options.szczegWOczku = false;
+  Open();
+  EXPECT_TRUE(plan->CheckBox1->isChecked());
+  EXPECT_FALSE(PlanSettings.options.signalsEnabled);  // the automatic preset ran
+  plan->CheckBox1->click();
+  EXPECT_TRUE(PlanSettings.options.szczegWOczku);
+  EXPECT_TRUE(PlanSettings.options.signalsEnabled);
+  plan->Ustawdopracyautomatycznej1->trigger();
+  EXPECT_TRUE(plan->CheckBox1->isChecked());
+}
+
+}  // namespace
