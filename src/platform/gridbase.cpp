@@ -154,16 +154,6 @@ int Button(Qt::MouseButton b) {
 
 }  // namespace gridkeys
 
-void GuardEvent(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const EKeltoError&) {
-    // already shown; the command simply ends
-  } catch (...) {
-    EKeltoError report(34);
-    (void)report;
-  }
-}
 
 // ---------------------------------------------------------------- widget
 

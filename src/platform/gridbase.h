@@ -6,6 +6,7 @@
 // is decided by the state, or by a subclass overriding KeyDown, KeyPress or
 // MouseDown as a grid component does.
 #pragma once
+#include "platform/guard.h"
 #include <QAbstractScrollArea>
 #include <functional>
 #include <optional>
@@ -28,10 +29,6 @@ std::optional<char> TypedChar(const QKeyEvent& e);
 int Button(Qt::MouseButton b);
 }  // namespace gridkeys
 
-// Runs a handler at an event-loop boundary: a numbered error has already been
-// shown and ends the command; anything else is reported as message 34. No
-// exception crosses Qt's event loop.
-void GuardEvent(const std::function<void()>& fn);
 
 class TGridBase : public QAbstractScrollArea, public IGridView {
   Q_OBJECT

@@ -1,0 +1,160 @@
+#include "app/plosa.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <memory>
+
+#include "app/safefile.h"
+#include "data/fpl_err.h"
+#include "data/school.h"
+#include "platform/cursor.h"
+#include "platform/modal.h"
+#include "platform/qtext.h"
+
+namespace {
+std::unique_ptr<Tfplosa> g_module;
+constexpr TColor kAqua = 0xFFFF00;
+
+std::filesystem::path ToPath(const QString& name) {
+  return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+template <typename Record>
+void Produce(const TRecordHook<Record>& hook, Record& record) {
+  if (hook) hook.save(record);
+}
+
+template <typename Record>
+void Apply(const TRecordHook<Record>& hook, const Record& record) {
+  if (hook) hook.load(record);
+}
+}  // namespace
+
+const TFileDialogSpec Tfplosa::kOpenDialog1 = {
+    "Odczyt pliku planu lekcji", "Pliki Tarmino (*.tmr)|*.tmr|Wszystkie pliki (*.*)|*.*", "tmr"};
+const TFileDialogSpec Tfplosa::kOpenDialog2 = {
+    "Odczyt danych z Skorwel", "Pliki Skorwel (*.pro)|*.pro|Wszystkie pliki (*.*)|*.*", "pro"};
+const TFileDialogSpec Tfplosa::kSaveDialog1 = {"Zapis pliku z rozkładem lekcji", "Pliki Tarmino|*.tmr",
+                                               "tmr"};
+
+Tfplosa* fplosa = nullptr;
+
+QStringList QtNameFilters(const char* filterUtf8) {
+  const QStringList parts = ToQ(PL(filterUtf8)).split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString& text = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+    // Qt takes the patterns from the parentheses; a text that shows them already keeps its words.
+    out << (text.contains(QLatin1Char('(')) ? text
+                                            : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return out;
+}
+
+Tfplosa::Tfplosa(const QString& dir) : programDir(dir), files(&SafeFileLayer()) {
+  if (programDir.isEmpty()) programDir = QCoreApplication::applicationDirPath();
+  if (!programDir.endsWith(QLatin1Char('/'))) programDir += QLatin1Char('/');
+}
+
+bool Tfplosa::SetExampleFile() {
+  openFileName1 = programDir + QStringLiteral("Przyklad.tmr");
+  return true;
+}
+
+QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString& current) {
+  QFileDialog dialog(dialogOwner, ToQ(PL(spec.title)));
+  // Qt's own dialog, so that it runs through the modal seam like every other.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilters(QtNameFilters(spec.filter));
+  dialog.setDefaultSuffix(QString::fromLatin1(spec.defaultExt));
+  if (!current.isEmpty())
+    dialog.selectFile(current);
+  else
+    dialog.setDirectory(programDir);
+  if (modal::Exec(dialog) != QDialog::Accepted) return QString();
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.front();
+}
+
+bool Tfplosa::Open(int kind) {
+  const bool skorwel = kind == kArchiveSkorwel;
+  QString name =
+      RunDialog(skorwel ? kOpenDialog2 : kOpenDialog1, false, skorwel ? openFileName2 : openFileName1);
+  if (name.isEmpty()) return false;
+  (skorwel ? openFileName2 : openFileName1) = name;
+  return Load(kind);
+}
+
+bool Tfplosa::Load(int kind) {
+  const QString name = kind == kArchiveSkorwel ? openFileName2 : openFileName1;
+  KlepsydrKursor hourglass;
+  // The records start as the windows are now, so that what the file does not
+  // carry keeps the windows' present state.
+  GatherWindowRecords();
+  TLoadResult result = LoadArchiveFile(ToPath(name), kind, records, *files);
+  if (!result) return false;
+  if (kind == kArchiveOwn) {
+    if (result.trailerRead) ApplyWindowRecords(result.newRecordsRead);
+    saveFileName = name;
+  }
+  return true;
+}
+
+bool Tfplosa::Save() {
+  KlepsydrKursor hourglass;
+  if (saveFileName.isEmpty()) {
+    EKeltoError(3);
+    return false;
+  }
+  GatherWindowRecords();
+  return SaveArchiveFile(ToPath(saveFileName), records, *files);
+}
+
+bool Tfplosa::SaveAs() {
+  QString name = RunDialog(kSaveDialog1, true, saveFileName);
+  if (name.isEmpty()) return false;
+  const QString previous = saveFileName;
+  saveFileName = name;
+  if (Save()) return true;
+  saveFileName = previous;
+  return false;
+}
+
+void Tfplosa::ShowReadme(bool force, bool onceOnly) {
+  if (showInfoFile) showInfoFile(programDir + QStringLiteral("tarm2001.rtf"), force, false, onceOnly, kAqua);
+}
+
+void Tfplosa::GatherWindowRecords() {
+  Produce(hooks.mainWindow, records.mainWindow);
+  for (size_t w = 0; w < size_t(TrailerWindow::count); ++w) Produce(hooks.layouts[w], records.layouts[w]);
+  Produce(hooks.planOptions, records.planOptions);
+  Produce(hooks.html, records.html);
+}
+
+void Tfplosa::ApplyWindowRecords(bool newRecords) {
+  Apply(hooks.mainWindow, records.mainWindow);
+  for (auto w = TrailerWindow::ffdni; w <= TrailerWindow::fflistac; w = TrailerWindow(uint8_t(w) + 1))
+    Apply(hooks.Layout(w), records.Layout(w));
+  Apply(hooks.planOptions, records.planOptions);
+  for (auto w = TrailerWindow::ffspos; w <= TrailerWindow::ffplannaucz; w = TrailerWindow(uint8_t(w) + 1))
+    Apply(hooks.Layout(w), records.Layout(w));
+  if (!newRecords) return;
+  Apply(hooks.Layout(TrailerWindow::ffautomat), records.Layout(TrailerWindow::ffautomat));
+  Apply(hooks.html, records.html);
+  Apply(hooks.Layout(TrailerWindow::ffplansal), records.Layout(TrailerWindow::ffplansal));
+}
+
+void CreateFileModule() {
+  DestroyFileModule();
+  g_module = std::make_unique<Tfplosa>();
+  fplosa = g_module.get();
+}
+
+void DestroyFileModule() {
+  fplosa = nullptr;
+  g_module.reset();
+}
