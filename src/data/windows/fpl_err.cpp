@@ -9,6 +9,7 @@
 #include <string>
 
 #include "data/limits.h"
+#include "platform/controls.h"
 #include "platform/glyphs.h"
 #include "platform/help.h"
 #include "platform/modal.h"
@@ -16,17 +17,6 @@
 
 namespace {
 std::unique_ptr<Tffpl_err> g_window;
-
-QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
-  auto* b = new QToolButton(parent);
-  b->setGeometry(place);
-  b->setToolTip(ToQ(PL(hint)));
-  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
-  b->setIconSize(place.size());
-  // Like a speed button it never takes the focus, so every key reaches the window.
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
 }  // namespace
 
 Tffpl_err* ffpl_err = nullptr;
@@ -35,15 +25,7 @@ Tffpl_err::Tffpl_err(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(ToQ(PL("Błąd w programie")));
   setFixedSize(567, 48);
-  // Where the original face is missing, a face of like width keeps the longest
-  // message clear of the buttons.
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(FormFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(kRed));
   setPalette(pal);
@@ -52,7 +34,7 @@ Tffpl_err::Tffpl_err(QWidget* parent)
   tekst = new QLabel(this);
   tekst->move(8, 8);
   tekst->setTextFormat(Qt::PlainText);
-  QFont bold = font;
+  QFont bold = font();
   bold.setBold(true);
   bold.setPixelSize(16);
   tekst->setFont(bold);

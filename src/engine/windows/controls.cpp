@@ -8,27 +8,6 @@
 #include "platform/glyphs.h"
 #include "platform/qtext.h"
 
-QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
-  auto* b = new QToolButton(parent);
-  b->setGeometry(place);
-  b->setToolTip(ToQ(PL(hint)));
-  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
-  b->setIconSize(place.size() - QSize(4, 4));
-  b->setAutoRaise(true);
-  b->setFocusPolicy(Qt::NoFocus);
-  return b;
-}
-
-QFont FormFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  return font;
-}
-
 void ApplyBounds(QWidget& window, const TBoundsRect& b) {
   constexpr int kMinSide = 40, kMaxSide = 10000;
   const int64_t w = int64_t(b.right) - b.left, h = int64_t(b.bottom) - b.top;

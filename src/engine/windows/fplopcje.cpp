@@ -14,6 +14,7 @@
 
 #include "data/school.h"
 #include "grid/palette.h"
+#include "platform/controls.h"
 #include "platform/glyphs.h"
 #include "platform/help.h"
 #include "platform/qtext.h"
@@ -59,16 +60,6 @@ class ColourCells : public QWidget {
   std::function<void(int)> picked_;
 };
 
-QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
-  auto* b = new QToolButton(parent);
-  b->setGeometry(place);
-  b->setToolTip(ToQ(PL(hint)));
-  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
-  b->setIconSize(place.size() - QSize(4, 4));
-  b->setAutoRaise(true);
-  b->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
-  return b;
-}
 
 QCheckBox* MakeBox(QWidget* parent, const char* name, const char* caption, int left, int top) {
   auto* b = new QCheckBox(ToQ(PL(caption)), parent);

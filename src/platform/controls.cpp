@@ -1,0 +1,29 @@
+#include "platform/controls.h"
+
+#include <QIcon>
+#include <QToolButton>
+
+#include "data/text.h"
+#include "platform/glyphs.h"
+#include "platform/qtext.h"
+
+QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(place);
+  b->setToolTip(ToQ(PL(hint)));
+  b->setIcon(QIcon(glyphs::Glyph(QLatin1String(glyph))));
+  b->setIconSize(place.size() - QSize(4, 4));
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  return b;
+}
+
+QFont FormFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
+                    QStringLiteral("DejaVu Sans Condensed")});
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  return font;
+}

@@ -1,0 +1,15 @@
+// Small controls every form shares: the speed button with a named glyph and
+// the forms' font.
+#pragma once
+#include <QFont>
+#include <QRect>
+
+class QToolButton;
+class QWidget;
+
+// A flat button that never takes the focus (so every key reaches its window),
+// with its hint (UTF-8) and its glyph by name (resources/glyphs).
+QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph);
+// The forms' font: "MS Sans Serif" 11 pixels high, or the nearest face of like
+// width there is, so the longest texts stay clear of the buttons.
+QFont FormFont();
