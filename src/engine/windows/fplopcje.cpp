@@ -107,13 +107,7 @@ Tffplopcj::Tffplopcj(TPlanSettings& settings, QWidget* parent)
   setObjectName(QStringLiteral("ffplopcj"));
   setWindowTitle(ToQ(PL("Opcje arkusza planu")));
   setFixedSize(621, 311);
-  QFont font;
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"),
-                    QStringLiteral("DejaVu Sans Condensed")});
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  setFont(font);
+  setFont(FormFont());
 
   P_gorny = new QFrame(this);
   P_gorny->setObjectName(QStringLiteral("P_gorny"));
