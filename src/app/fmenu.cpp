@@ -292,6 +292,9 @@ void Tffmenu::OpenWindow(TMenuWindow& w, int mode) {
 }
 
 void Tffmenu::LoadLayout(const TBoundsRect& r) {
+  // An empty rectangle was never a window's (a generated file carries one):
+  // the window stays where it is.
+  if (r.right <= r.left || r.bottom <= r.top) return;
   // The border is fixed: the place is taken, the designed size stays.
   move(r.left, r.top);
 }

@@ -349,6 +349,10 @@ TEST_F(FmenuTest, TheMainWindowTakesItsPlaceFromTheFileAndKeepsItsSize) {
   EXPECT_EQ(r.top, 80);
   EXPECT_EQ(r.right - r.left, ffmenu->frameGeometry().width());
   EXPECT_EQ(r.bottom - r.top, ffmenu->frameGeometry().height());
+
+  // A record that never held a window's place moves nothing.
+  ffmenu->LoadLayout({0, 0, 0, 0});
+  EXPECT_EQ(ffmenu->pos(), QPoint(120, 80));
 }
 
 TEST_F(FmenuTest, AFailureInsideACommandIsShownAndTheProgramGoesOn) {
