@@ -10,7 +10,6 @@
 
 #include "data/limits.h"
 #include "platform/controls.h"
-#include "platform/glyphs.h"
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"

@@ -1,12 +1,7 @@
 #include "engine/windows/controls.h"
 
-#include <QIcon>
-#include <QToolButton>
+#include <QWidget>
 #include <algorithm>
-
-#include "data/text.h"
-#include "platform/glyphs.h"
-#include "platform/qtext.h"
 
 void ApplyBounds(QWidget& window, const TBoundsRect& b) {
   constexpr int kMinSide = 40, kMaxSide = 10000;

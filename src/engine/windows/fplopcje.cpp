@@ -15,7 +15,6 @@
 #include "data/school.h"
 #include "grid/palette.h"
 #include "platform/controls.h"
-#include "platform/glyphs.h"
 #include "platform/help.h"
 #include "platform/qtext.h"
 
