@@ -129,6 +129,26 @@ TEST_F(PlanWindowTest, DeleteEmptiesTheSelectedCellsPassByPass) {
   EXPECT_EQ(Prog->modified, 1);
 }
 
+// With "Z pozycji kursora w Planie" unchecked the scope keeps what it held,
+// here the whole school; Delete still works on the selection alone and
+// checks the box again, or one key would empty the whole timetable.
+TEST_F(PlanWindowTest, DeleteWithTheCursorBoxUncheckedEmptiesOnlyTheSelection) {
+  SmallSchool();
+  SchoolBuilder().Placed(Slot(0, 0), 0, 0).Placed(Slot(0, 1), 0, 0).Placed(Slot(1, 0), 1, 0);
+  Open();
+  Automatic();
+  Wsad.SetFromPlanRange(0, 0, uint8_t(Oddzialy->Count() - 1), Dni->totalSlots - 1);
+  PlanSettings.scopeFromCursor.SetChecked(false);
+  Select(0, 0, 0, 0);
+  QTest::keyClick(grid, Qt::Key_Delete);
+
+  EXPECT_TRUE(PlanSettings.scopeFromCursor.Checked());
+  EXPECT_EQ(SubjectsOf(0, 0), std::vector<uint8_t>{});
+  EXPECT_EQ(SubjectsOf(0, 1), std::vector<uint8_t>{0});
+  EXPECT_EQ(SubjectsOf(1, Slot(1, 0)), std::vector<uint8_t>{0});
+  EXPECT_EQ(LessonsPlaced(), 2u);
+}
+
 TEST_F(PlanWindowTest, SGivesTheLastLessonOfEachCellARoom) {
   SmallSchool();
   SchoolBuilder().Lesson(Slot(0, 0), 0, 0, 0);  // Matematyka without a room
