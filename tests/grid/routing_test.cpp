@@ -34,14 +34,16 @@ class RoutingTest : public GridTest {
       bool consume = handlers & kAkcjaConsumes;
       grid.OnAkcja = [=, this](TCellEdiModel&, int x, int y, unsigned& k, int b, TShiftState s) {
         log.push_back("Akcja" + cell(x, y) + " key " + std::to_string(k) + " button " + std::to_string(b) +
-                      (s & ssCtrl ? " ctrl" : "") + (s & ssShift ? " shift" : ""));
+                      (s & ssCtrl ? " ctrl" : "") + (s & ssAlt ? " alt" : "") +
+                      (s & ssShift ? " shift" : ""));
         if (consume) k = 0;
       };
     }
     if (handlers & kAkcjaEdit)
       grid.OnAkcjaEdit = [=, this](TCellEdiModel&, int x, int y, char& k, int b) {
-        log.push_back("AkcjaEdit" + cell(x, y) + " char " + std::to_string(int(k)) + " button " +
-                      std::to_string(b));
+        // As a byte, so a CP1250 letter reads the same whatever the sign of char.
+        log.push_back("AkcjaEdit" + cell(x, y) + " char " +
+                      std::to_string(int(static_cast<unsigned char>(k))) + " button " + std::to_string(b));
       };
     if (handlers & kPaste)
       grid.OnClipboardToOczko = [=, this](TCellEdiModel&, int x, int y, AnsiString& t) {
@@ -127,7 +129,7 @@ TEST_F(RoutingTest, KeysAndPressesReachTheirEvents) {
       {"Alt+Shift+Ins is a command",
        kAkcja | kPaste,
        {Key(vk::Insert, ssShift | ssAlt)},
-       {"Akcja(1,1) key 45 button 0 shift"}},
+       {"Akcja(1,1) key 45 button 0 alt shift"}},
       {"Ctrl+V without paste handler",
        kAkcja | kAkcjaEdit,
        {Key('V', ssCtrl, 22)},
@@ -135,6 +137,12 @@ TEST_F(RoutingTest, KeysAndPressesReachTheirEvents) {
       {"Ctrl+C copies", kAkcja | kCopy, {Key('C', ssCtrl, 3)}, {}, {2, 2}, true},
       {"Ctrl+Ins copies", kAkcja | kCopy, {Key(vk::Insert, ssCtrl)}, {}, {2, 2}, true},
       {"Ctrl+C without copy handler", kAkcja, {Key('C', ssCtrl, 3)}, {"Akcja(1,1) key 67 button 0 ctrl"}},
+      // Ctrl+Alt is AltGr on many keyboards (Polish AltGr+C types c-acute, 0xE6
+      // in CP1250): it is a command key and its letter, never a copy.
+      {"Ctrl+Alt+C types its letter, copies nothing",
+       kAkcja | kAkcjaEdit | kCopy,
+       {Key('C', ssCtrl | ssAlt, 0xE6)},
+       {"Akcja(1,1) key 67 button 0 ctrl alt", "AkcjaEdit(1,1) char 230 button 0"}},
       // A consumed key that types no character must not swallow the next one.
       {"F5 then a letter",
        kAkcja | kAkcjaEdit | kTxtFile,
@@ -147,6 +155,11 @@ TEST_F(RoutingTest, KeysAndPressesReachTheirEvents) {
       {"F5 without handler is a command", kAkcja, {Key(vk::F5)}, {"Akcja(1,1) key 116 button 0"}},
       {"arrows move without events", kAkcja | kAkcjaEdit, {Key(vk::Down), Key(vk::Right)}, {}, {3, 3}},
       {"Ctrl+Page Down goes to the last row in view", kAkcja, {Key(vk::Next, ssCtrl)}, {}, {2, 5}},
+      // Data cells are grid columns 1..10 and rows 1..5; the cursor starts on (2, 2).
+      {"End goes to the end of the row", kAkcja, {Key(vk::End)}, {}, {10, 2}},
+      {"Ctrl+End goes to the last cell", kAkcja, {Key(vk::End, ssCtrl)}, {}, {10, 5}},
+      {"Home goes to the start of the row", kAkcja, {Key(vk::Right), Key(vk::Home)}, {}, {1, 2}},
+      {"Ctrl+Home goes to the first cell", kAkcja, {Key(vk::Right), Key(vk::Home, ssCtrl)}, {}, {1, 1}},
       {"left press on the cursor cell",
        kAkcja | kAkcjaEdit | kMysz,
        {Press(kButtonLeft, kCurX, kCurY)},

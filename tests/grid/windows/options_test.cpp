@@ -108,6 +108,33 @@ TEST_F(OptionsTest, ProportionalSizesAreExactPercentagesOfTheOpeningSizes) {
   EXPECT_EQ(Tffopcje::Percent(100, 53), 53);
 }
 
+TEST_F(OptionsTest, ProportionalRowHeightsReturnToTheOpeningHeights) {
+  // Rows of 20 and 31: a base of the current heights, or a step taken from the
+  // last percentage, would not come back to them.
+  const int defaultHeight = grid->DefaultWysIo();
+  modal::Arm([&](QDialog& d) {
+    struct Step {
+      int percent;
+      std::vector<int> heights;
+    } steps[] = {
+        {200, {40, 62}},
+        {100, {20, 31}},
+        {150, {30, 46}},  // 46.5 cut down
+        {100, {20, 31}},
+    };
+    for (const Step& s : steps) {
+      dlg->SpinEdit4->setValue(s.percent);
+      EXPECT_EQ(Heights(), s.heights) << s.percent;
+      EXPECT_EQ(Widths(), (std::vector<int>{100, 51, 30})) << "rows leave the columns alone";
+    }
+    return Close(d);
+  });
+  dlg->ShowForGrid(grid, true, false);
+  EXPECT_EQ(Heights(), (std::vector<int>{20, 31}));
+  EXPECT_EQ(grid->DefaultWysIo(), defaultHeight);  // proportional mode leaves the default alone
+  EXPECT_TRUE(dlg->SavedRowHeights.empty());
+}
+
 TEST_F(OptionsTest, ADoubleClickOnTheCornerOpensTheDialogOnce) {
   ffopcje = dlg.get();
   grid->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) { ffopcje->ShowForGrid(grid, true, true); };
