@@ -9,6 +9,9 @@ install_missing
 jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DTARM_SANITIZE=ON -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_CXX_FLAGS="-O1 -g" -DTARM_BENCH=OFF
+# The libraries link only downwards (tools/layers.txt); checked before the long
+# build, since the configured graph is all it needs.
+bash tools/check-links.sh build/test
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 600
 
