@@ -22,9 +22,10 @@
 #include "platform/cursor.h"
 #include "platform/glyphs.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
-Tffmenu* ffmenu = nullptr;
+TOwned<Tffmenu> ffmenu;
 
 namespace {
 constexpr int kClientWidth = 440;
@@ -60,7 +61,6 @@ QAction* AddItem(QMenu* menu, const char* caption, QKeySequence shortcut = QKeyS
   if (!shortcut.isEmpty()) a->setShortcut(shortcut);
   return a;
 }
-
 
 // A command's missing precondition: its message, and the command ends.
 void Refuse(int code) {
@@ -187,6 +187,8 @@ Tffmenu::Tffmenu(QWidget* parent) : QMainWindow(parent) {
 
   CreateData();
   RefreshCommands();
+  // Every edit may change the hours placed.
+  changes_ = Changes().Subscribe([this](TChange) { UpdateProgress(-1, -1); });
 }
 
 Tffmenu::~Tffmenu() {
@@ -275,9 +277,9 @@ void Tffmenu::Reopen(TMenuWindow& w, int mode) {
 }
 
 void Tffmenu::DataChanged(int kind) {
-  if (kind >= kDataDays && kind <= kDataRooms) {
+  if (kind >= DataKindOf(TChange::Days) && kind <= DataKindOf(TChange::Rooms)) {
     Reopen(windows.przydz, assignmentMode);
-  } else if (kind == kDataCurriculum) {
+  } else if (kind == DataKindOf(TChange::Curriculum)) {
     Reopen(windows.spos, 0);
   } else {
     return;
@@ -291,21 +293,10 @@ void Tffmenu::OpenWindow(TMenuWindow& w, int mode) {
   UpdateProgress(-1, -1);
 }
 
-void Tffmenu::LoadLayout(const TBoundsRect& r) {
-  // An empty rectangle was never a window's (a generated file carries one):
-  // the window stays where it is.
-  if (r.right <= r.left || r.bottom <= r.top) return;
-  // The border is fixed: the place is taken, the designed size stays.
-  move(r.left, r.top);
-}
+// The border is fixed: the place is taken, the designed size stays.
+void Tffmenu::LoadLayout(const TBoundsRect& r) { ApplyPlace(*this, r); }
 
-void Tffmenu::SaveLayout(TBoundsRect& r) const {
-  const QRect g = frameGeometry();
-  r.left = g.x();
-  r.top = g.y();
-  r.right = g.x() + g.width();
-  r.bottom = g.y() + g.height();
-}
+void Tffmenu::SaveLayout(TBoundsRect& r) const { r = FrameBoundsOf(*this); }
 
 // ------------------------------------------------------------------ file commands
 
@@ -335,6 +326,7 @@ bool Tffmenu::MenuZapisJakoClick() {
 bool Tffmenu::Nowy1Click() {
   if (!SavePrompt("Tarmino 5.0")) return false;
   CloseOtherWindows();
+  TEditScope edit(TChange::SchoolReplaced, TEditScope::Counted, TEditScope::Unmarked);
   DestroyData();
   CreateData();
   UpdateProgress(-1, -1);
@@ -367,6 +359,8 @@ bool Tffmenu::ZainicjujzSkorwel1Click() {
   QMessageBox box(QMessageBox::Question, T("Tarmino 5.0"), T("Wprowadzić do tabel dane z Skorwel?"),
                   QMessageBox::Yes | QMessageBox::No, this);
   if (modal::Exec(box) != QMessageBox::Yes) return false;
+  // The new school and the import are one replacement of the school.
+  TEditScope edit(TEditScope::Unmarked);
   // Refused at its save prompt, the new school does not start, and nothing is
   // read into the old one.
   if (!Nowy1Click()) return false;
@@ -502,19 +496,4 @@ void Tffmenu::closeEvent(QCloseEvent* e) {
 bool Tffmenu::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) RunGuarded([this] { FormActivate(); });
   return QMainWindow::event(e);
-}
-
-namespace {
-std::unique_ptr<Tffmenu> g_mainWindow;
-}
-
-void CreateMainWindow() {
-  DestroyMainWindow();
-  g_mainWindow = std::make_unique<Tffmenu>();
-  ffmenu = g_mainWindow.get();
-}
-
-void DestroyMainWindow() {
-  ffmenu = nullptr;
-  g_mainWindow.reset();
 }

@@ -4,15 +4,17 @@
 // the school's data objects and is the hub through which a closing data
 // window says what changed.
 #pragma once
-#include "platform/guard.h"
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
 #include <functional>
 #include <vector>
 
+#include "data/notify.h"
 #include "data/trailer.h"
 #include "engine/progress.h"
+#include "platform/guard.h"
+#include "platform/owned.h"
 
 class QAction;
 class QFrame;
@@ -40,9 +42,6 @@ struct TMenuWindows {
   // A plan command is running and lets events through: new commands wait.
   std::function<bool()> busy;
 };
-
-// Data kinds a closing window reports.
-enum : int { kDataDays, kDataTeachers, kDataClasses, kDataSubjects, kDataRooms, kDataCurriculum, kDataPlan };
 
 class Tffmenu : public QMainWindow, public IBatchProgress {
   Q_OBJECT
@@ -108,7 +107,9 @@ class Tffmenu : public QMainWindow, public IBatchProgress {
   void SetStatusText(const QString& text);
 
   void CloseOtherWindows();
+  // A closing window's kind of data, numbered as DataKindOf numbers TChange.
   void DataChanged(int kind);
+  void DataChanged(TChange kind) { DataChanged(DataKindOf(kind)); }
 
   // The main window's record in the data file: only its place is taken, its
   // size stays as designed.
@@ -162,19 +163,16 @@ class Tffmenu : public QMainWindow, public IBatchProgress {
   bool CommandsWait() const;
 
   std::vector<QPointer<QWidget>> appWindows_;
+  TSubscription changes_;
   QLabel* statusText_;
   uint16_t progressMax_ = 0;
   uint16_t progressPos_ = 0;
   bool shown_ = false;
 };
 
-extern Tffmenu* ffmenu;
+extern TOwned<Tffmenu> ffmenu;
 
 // A command's boundary with the event loop: a numbered error was shown when it
 // was made and simply ends the command; any other failure is shown in a plain
 // error box; the program goes on.
 void RunGuarded(const std::function<void()>& command);
-
-// The program's one main window; creating it creates the data objects.
-void CreateMainWindow();
-void DestroyMainWindow();

@@ -7,14 +7,13 @@
 
 #include "app/safefile.h"
 #include "data/fpl_err.h"
+#include "data/notify.h"
 #include "data/school.h"
 #include "platform/cursor.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
 namespace {
-std::unique_ptr<Tfplosa> g_module;
-constexpr TColor kAqua = 0xFFFF00;
 
 std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
@@ -38,7 +37,7 @@ const TFileDialogSpec Tfplosa::kOpenDialog2 = {
 const TFileDialogSpec Tfplosa::kSaveDialog1 = {"Zapis pliku z rozkładem lekcji", "Pliki Tarmino|*.tmr",
                                                "tmr"};
 
-Tfplosa* fplosa = nullptr;
+TOwned<Tfplosa> fplosa;
 
 QStringList QtNameFilters(const char* filterUtf8) {
   const QStringList parts = ToQ(PL(filterUtf8)).split(QLatin1Char('|'));
@@ -95,8 +94,10 @@ bool Tfplosa::Load(int kind) {
   // The records start as the windows are now, so that what the file does not
   // carry keeps the windows' present state.
   GatherWindowRecords();
+  TEditScope edit(TEditScope::Unmarked);
   TLoadResult result = LoadArchiveFile(ToPath(name), kind, records, *files);
   if (!result) return false;
+  edit.Changed(TChange::SchoolReplaced, TEditScope::Counted);
   if (kind == kArchiveOwn) {
     if (result.trailerRead) ApplyWindowRecords(result.newRecordsRead);
     saveFileName = name;
@@ -146,15 +147,4 @@ void Tfplosa::ApplyWindowRecords(bool newRecords) {
   Apply(hooks.Layout(TrailerWindow::ffautomat), records.Layout(TrailerWindow::ffautomat));
   Apply(hooks.html, records.html);
   Apply(hooks.Layout(TrailerWindow::ffplansal), records.Layout(TrailerWindow::ffplansal));
-}
-
-void CreateFileModule() {
-  DestroyFileModule();
-  g_module = std::make_unique<Tfplosa>();
-  fplosa = g_module.get();
-}
-
-void DestroyFileModule() {
-  fplosa = nullptr;
-  g_module.reset();
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "data/archive.h"
+#include "platform/owned.h"
 
 class QWidget;
 
@@ -94,9 +95,7 @@ class Tfplosa {
   QString RunDialog(const TFileDialogSpec& spec, bool save, const QString& current);
 };
 
-extern Tfplosa* fplosa;
-void CreateFileModule();
-void DestroyFileModule();
+extern TOwned<Tfplosa> fplosa;
 
 // The dialogs' filter in Qt's form: one "text (patterns)" entry per pair.
 QStringList QtNameFilters(const char* filterUtf8);

@@ -2,17 +2,13 @@
 #pragma once
 #include <cstdint>
 
-constexpr uint32_t kMaxItems = 250;       // teachers, classes, subjects, rooms
-constexpr uint8_t kNone = 251;            // no teacher/class/subject/room; after the last lesson
-constexpr uint8_t kLastLesson = 252;      // the last lesson of a cell in batch operations
+#include "data/colours.h"
+
+constexpr uint32_t kMaxItems = 250;   // teachers, classes, subjects, rooms
+constexpr uint8_t kNone = 251;        // no teacher/class/subject/room; after the last lesson
+constexpr uint8_t kLastLesson = 252;  // the last lesson of a cell in batch operations
 constexpr uint32_t kMaxDays = 300;
 constexpr uint32_t kMaxHoursPerDay = 15;
 constexpr uint32_t kMaxSlots = kMaxDays * kMaxHoursPerDay;  // 4500
-constexpr uint32_t kNoSlot = 4500;        // no slot in a variant
-constexpr uint32_t kNoHour = 10000;       // no such hour; all slots in a restricted scope
-
-using TColor = uint32_t;                  // a colour value as the files store it (0x00BBGGRR)
-constexpr TColor kYellow = 65535;
-constexpr TColor kWhite = 0xFFFFFF;
-constexpr TColor kRed = 255;
-constexpr TColor kGreen = 65280;
+constexpr uint32_t kNoSlot = 4500;                          // no slot in a variant
+constexpr uint32_t kNoHour = 10000;                         // no such hour; all slots in a restricted scope

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "data/notify.h"
+
 TPlanSettings PlanSettings;
 
 namespace {
@@ -145,6 +147,7 @@ TPlanSettings::TPlanSettings() {
 }
 
 void TPlanSettings::ManualPreset() {
+  TEditScope edit(TChange::PlanOptions, TEditScope::Counted, TEditScope::Unmarked);
   options.signalsEnabled = true;
   options.szczegWOczku = true;
   options.tylkoPrzedmDziel = true;
@@ -154,6 +157,7 @@ void TPlanSettings::ManualPreset() {
 }
 
 void TPlanSettings::AutomaticPreset() {
+  TEditScope edit(TChange::PlanOptions, TEditScope::Counted, TEditScope::Unmarked);
   options.signalsEnabled = false;
   options.szczegWOczku = false;
   options.tylkoPrzedmDziel = true;

@@ -70,6 +70,31 @@ void TCellEdiModel::ApplyFreezeMargins() {
 void TCellEdiModel::SetCurX(int x) { SetCol(Clamp(x, 0, Ilx() - 1) + 1); }
 void TCellEdiModel::SetCurY(int y) { SetRow(Clamp(y, 0, Ily() - 1) + 1); }
 
+TGridRect TCellEdiModel::Selection() const {
+  const TGridRect s = TGridState::Selection();
+  return {s.Left - 1, s.Top - 1, s.Right - 1, s.Bottom - 1};
+}
+
+void TCellEdiModel::SetSelection(const TGridRect& c) {
+  TGridState::SetSelection({c.Left + 1, c.Top + 1, c.Right + 1, c.Bottom + 1});
+}
+
+void TCellEdiModel::FocusCell(int x, int y, bool moveAnchor) {
+  TGridState::FocusCell(x + 1, y + 1, moveAnchor);
+}
+
+bool TCellEdiModel::CellRect(int x, int y, TRect& out) const {
+  return TGridState::CellRect(x + 1, y + 1, out);
+}
+
+bool TCellEdiModel::CellAt(int xPix, int yPix, int& x, int& y) const {
+  const TGridCoord c = TGridState::CellAt(xPix, yPix);
+  if (c.X < 0 || c.Y < 0) return false;
+  x = c.X - 1;
+  y = c.Y - 1;
+  return true;
+}
+
 void TCellEdiModel::SetColWidth(int x, int w) {
   if (x >= 0 && x < Ilx()) SetColWidths(x + 1, w);
 }
@@ -90,7 +115,7 @@ void TCellEdiModel::RefreshAll() {
 }
 
 void TCellEdiModel::BeginSelected(int mode) {
-  TGridRect s = Selection();
+  TGridRect s = TGridState::Selection();
   IterX = s.Left - 1;
   IterY = s.Top - 1;
   IterMode = mode;
@@ -98,7 +123,7 @@ void TCellEdiModel::BeginSelected(int mode) {
 
 bool TCellEdiModel::NextSelected(int& x, int& y) {
   // The selection is read anew on every call, as a window may change it between cells.
-  TGridRect s = Selection();
+  TGridRect s = TGridState::Selection();
   int left = s.Left - 1, top = s.Top - 1, right = s.Right - 1, bottom = s.Bottom - 1;
   switch (IterMode) {
     case 0:
@@ -196,7 +221,7 @@ TCellPlan TCellEdiModel::PlanCell(int gridCol, int gridRow, const TRect& rect, T
 }
 
 void TCellEdiModel::CheckCellChange() {
-  TGridRect s = Selection();
+  TGridRect s = TGridState::Selection();
   if (s.Left != s.Right || s.Top != s.Bottom) return;
   if (Col() < FixedCols() || Row() < FixedRows()) return;
   int x = CurX(), y = CurY();
@@ -273,14 +298,14 @@ void TCellEdiModel::KeyPress(char& key) {
 }
 
 void TCellEdiModel::MouseDown(int button, TShiftState shift, int xPix, int yPix) {
-  TGridCoord c = CellAt(xPix, yPix);
+  TGridCoord c = TGridState::CellAt(xPix, yPix);
   bool range = Options() & goRangeSelect;
   if (c.X < 0) return;
   if (c.X == 0 && c.Y == 0) {
     if (OnLeftTopAkcja) {
       OnLeftTopAkcja(*this, button, shift);
     } else if (range) {
-      SetSelection({1, 1, ColCount() - 1, RowCount() - 1});
+      TGridState::SetSelection({1, 1, ColCount() - 1, RowCount() - 1});
       RefreshAll();
     }
     return;
@@ -292,7 +317,7 @@ void TCellEdiModel::MouseDown(int button, TShiftState shift, int xPix, int yPix)
     } else if (OnLeftInfoAkcja) {
       OnLeftInfoAkcja(*this, c.Y - 1, button, shift);
     } else if (range) {
-      SetSelection({1, c.Y, ColCount() - 1, c.Y});
+      TGridState::SetSelection({1, c.Y, ColCount() - 1, c.Y});
       RefreshRow(c.Y - 1);
     }
     return;
@@ -304,7 +329,7 @@ void TCellEdiModel::MouseDown(int button, TShiftState shift, int xPix, int yPix)
     } else if (OnTopInfoAkcja) {
       OnTopInfoAkcja(*this, c.X - 1, button, shift);
     } else if (range) {
-      SetSelection({c.X, 1, c.X, RowCount() - 1});
+      TGridState::SetSelection({c.X, 1, c.X, RowCount() - 1});
       RefreshCol(c.X - 1);
     }
     return;
@@ -321,7 +346,8 @@ void TCellEdiModel::MouseDown(int button, TShiftState shift, int xPix, int yPix)
     }
     if (OnMyszWOczkuAkcja) {
       TRect r;
-      if (CellRect(c.X, c.Y, r)) OnMyszWOczkuAkcja(*this, x, y, xPix - r.Left, yPix - r.Top, button);
+      if (TGridState::CellRect(c.X, c.Y, r))
+        OnMyszWOczkuAkcja(*this, x, y, xPix - r.Left, yPix - r.Top, button);
     }
     return;
   }
@@ -332,7 +358,7 @@ void TCellEdiModel::MouseDown(int button, TShiftState shift, int xPix, int yPix)
 
 void TCellEdiModel::RangeToText(AnsiString& text, bool selectionOnly, int x1, int y1, int x2, int y2) {
   if (selectionOnly) {
-    TGridRect s = Selection();
+    TGridRect s = TGridState::Selection();
     x1 = s.Left - 1;
     y1 = s.Top - 1;
     x2 = s.Right;

@@ -75,9 +75,22 @@ struct TGridFont {
 constexpr int kMaxDataLines = kMaxGridLines - 1;  // 4999 data columns or rows
 constexpr size_t kMaxPasteChars = 999999;
 
-class TCellEdiModel : public TGridState, public TCellEdiEvents {
+// The base grid is a protected base: the windows speak data coordinates only,
+// and the header offset stays in here. The widget that shows the grid and the
+// grid's own tests reach the base grid through GridState().
+class TCellEdiModel : protected TGridState, public TCellEdiEvents {
  public:
   TCellEdiModel();
+
+  TGridState& GridState() { return *this; }
+  const TGridState& GridState() const { return *this; }
+  // What windows use of the base grid unchanged (no coordinates in them).
+  using TGridState::AttachView;
+  using TGridState::DefaultColWidth;
+  using TGridState::DefaultRowHeight;
+  using TGridState::Options;
+  using TGridState::SetOptions;
+  using TGridState::SetViewport;
 
   void SetClipboard(IGridClipboard* clipboard) { clipboard_ = clipboard; }
 
@@ -125,6 +138,22 @@ class TCellEdiModel : public TGridState, public TCellEdiEvents {
   int CurY() const { return Row() - 1; }
   void SetCurX(int x);  // clamped to the data columns
   void SetCurY(int y);
+  // The selection in data coordinates (all four edges inclusive); setting it
+  // puts the anchor at its top-left cell and the cursor at its bottom-right
+  // one, as a drag leaves them.
+  TGridRect Selection() const;
+  void SetSelection(const TGridRect& cells);
+  // Moves the cursor to data cell (x, y) and into view; without moveAnchor
+  // the selection grows from the anchor, as a shifted move does.
+  void FocusCell(int x, int y, bool moveAnchor);
+  // Hit tests in viewport pixels. Data cell (x, y), where x is -1 in the
+  // header column and y -1 in the header row; false when it is out of view.
+  bool CellRect(int x, int y, TRect& out) const;
+  // The data cell under a pixel (-1 in the headers); false when none is there.
+  bool CellAt(int xPix, int yPix, int& x, int& y) const;
+  // Fixed data columns and rows (those frozen with the headers).
+  int FixedDataCols() const { return FixedCols() - 1; }
+  int FixedDataRows() const { return FixedRows() - 1; }
   int ColWidth(int x) const { return ColWidths(x + 1); }
   int RowHeight(int y) const { return RowHeights(y + 1); }
   void SetColWidth(int x, int w);  // ignored outside 0..Ilx-1

@@ -20,28 +20,25 @@
 #include "engine/iterator.h"
 #include "engine/kontrola.h"
 #include "engine/plopcje.h"
-#include "engine/windows/controls.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/fplopcje.h"
 #include "engine/windows/fwsad.h"
 #include "engine/wsad.h"
+#include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 
 namespace {
-std::unique_ptr<Tffplan> g_window;
-// The plan's dialogs that CreatePlanWindow made because nobody had yet.
-bool g_ownsOptions = false, g_ownsScope = false, g_ownsVariants = false;
-
-constexpr TColor kAqua = 0xFFFF00;
-constexpr TColor kDiscGreen = 0x00FF00;
-constexpr TColor kGridDefault = 0x00FFFF;  // a grid's data-cell colour until a layout says otherwise
+constexpr TColor kGridDefault = kYellow;  // a grid's data-cell colour until a layout says otherwise
 constexpr int kMarkRadius = 8;
 
 uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
@@ -153,7 +150,7 @@ class Tffplan::InputGuard : public QObject {
   Tffplan& w_;
 };
 
-Tffplan* ffplan = nullptr;
+TOwned<Tffplan> ffplan;
 
 // ------------------------------------------------------------ construction
 
@@ -181,6 +178,7 @@ Tffplan::Tffplan(QWidget* parent) : QMainWindow(parent) {
   });
   CheckBox1->setChecked(PlanSettings.autoEntry.Checked());
   dogrywkaMode = 0;
+  changes_ = Changes().Subscribe([this](TChange c) { DataChangedElsewhere(c); });
 }
 
 Tffplan::~Tffplan() { PlanSettings.autoEntry.Unsubscribe(autoEntrySubscription_); }
@@ -274,21 +272,13 @@ void Tffplan::BuildGrid() {
   CellEdi1->SetDefaultSzerIo(100);
   CellEdi1->SetDefaultWysIo(39);
   CellEdi1->SetWysInfo(14);
-  CellEdi1->OnOczko = [this](TCellEdiModel&, int x, int y, TTekstOczka& c) { CellEdi1Oczko(x, y, c); };
-  CellEdi1->OnGrafOczko = [this](TCellEdiModel&, int x, int y, int x0, int y0) {
-    CellEdi1GrafOczko(x, y, x0, y0);
-  };
-  CellEdi1->OnOczkoToClipboard = [this](TCellEdiModel&, int x, int y, AnsiString& t) {
-    CellEdi1OczkoToClipboard(x, y, t);
-  };
-  CellEdi1->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) {
-    if (busy_ || !ffopcje) return;
-    ffopcje->ShowForGrid(CellEdi1, false, true);
-  };
-  CellEdi1->OnAkcja = [this](TCellEdiModel&, int x, int y, unsigned& key, int button, TShiftState) {
-    CellEdi1Akcja(x, y, key, button);
-  };
-  CellEdi1->OnZmianaKomorki = [this](TCellEdiModel&, int, int) { CellEdi1ZmianaKomorki(); };
+  BindGrid(*CellEdi1, *this)
+      .Oczko(&Tffplan::CellEdi1Oczko)
+      .GrafOczko(&Tffplan::CellEdi1GrafOczko)
+      .OczkoToClipboard(&Tffplan::CellEdi1OczkoToClipboard)
+      .OptionsOnCorner(false, true, &Tffplan::Idle)
+      .Akcja(&Tffplan::CellEdi1Akcja)
+      .ZmianaKomorki(&Tffplan::CellEdi1ZmianaKomorki);
   CellEdi1->installEventFilter(this);
   CellEdi1->setFocus();
 }
@@ -442,11 +432,13 @@ bool Tffplan::ShowPlan() {
 
 void Tffplan::ClearPlan() {
   if (busy_) return;
-  if (Nauczle) Nauczle->ClearPlan();
-  if (Oddzialy) Oddzialy->ClearPlan();
-  if (Przedmioty) Przedmioty->ClearPlan();
-  if (Sale) Sale->ClearPlan();
-  if (Prog) Prog->modified = 1;
+  {
+    TEditScope edit(TChange::Timetable, TEditScope::Counted);
+    if (Nauczle) Nauczle->ClearPlan();
+    if (Oddzialy) Oddzialy->ClearPlan();
+    if (Przedmioty) Przedmioty->ClearPlan();
+    if (Sale) Sale->ClearPlan();
+  }
   if (isVisible()) close();
 }
 
@@ -462,7 +454,14 @@ void Tffplan::closeEvent(QCloseEvent* event) {
 void Tffplan::FormClose() {
   // The auxiliary windows close here once they exist; the grid options
   // dialog is modal and cannot be open now.
-  if (onDataChanged) onDataChanged(6);
+  if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(TChange::Plan);
+}
+
+void Tffplan::DataChangedElsewhere(TChange) {
+  // The plan's own commands repaint what they changed themselves.
+  if (busy_ || !isVisible()) return;
+  FollowData();
+  CellEdi1->RefreshAll();
 }
 
 void Tffplan::FollowData() {
@@ -494,14 +493,14 @@ void Tffplan::SyncAuxiliaryWindows() {
   if (onSyncAuxiliaryWindows) onSyncAuxiliaryWindows();
 }
 
-void Tffplan::CellEdi1ZmianaKomorki() {
+void Tffplan::CellEdi1ZmianaKomorki(int, int) {
   if (!skipNextSync) SyncAuxiliaryWindows();
   skipNextSync = 0;
 }
 
 void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot) {
-  CellEdi1->SetCurX(int(cls) + 1);
-  CellEdi1->SetCurY(int(std::min<uint32_t>(slot, kMaxDataLines)) + 1);
+  CellEdi1->SetCurX(ColumnOfClass(cls));
+  CellEdi1->SetCurY(RowOfSlot(int(std::min<uint32_t>(slot, kMaxDataLines))));
   // The grid reports a cell change when the single cell differs from the
   // one it last reported; only then will an event come to clear the flag.
   const TGridRect s = CellEdi1->Selection();
@@ -513,7 +512,8 @@ void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot) {
 // ------------------------------------------------------------ cells
 
 TColor Tffplan::DataWindowColour(TrailerWindow w) const {
-  return dataWindowCellColour ? dataWindowCellColour(w) : kGridDefault;
+  const IProgramShell* shell = ProgramShell();
+  return shell ? shell->DataWindowCellColour(w) : kGridDefault;
 }
 
 void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
@@ -567,7 +567,7 @@ void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
 void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   if (x <= 0 && y <= 0) return;
   if (x == 0) {
-    const int m = y - 1;
+    const int m = SlotOfRow(y);
     if (!ValidSlot(m)) return;
     uint32_t d, h;
     Dni->SlotDayHour(uint32_t(m), d, h);
@@ -579,7 +579,7 @@ void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
     cell.Color = day != DataWindowColour(TrailerWindow::ffdni) ? day : kAqua;
     return;
   }
-  const int c = x - 1;
+  const int c = ClassOfColumn(x);
   if (!ValidClass(c)) return;
   if (y == 0) {
     const TOddz& k = (*Oddzialy)[uint32_t(c)];
@@ -594,7 +594,7 @@ void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
     cell.Color = k.colour != DataWindowColour(TrailerWindow::ffoddz) ? k.colour : kAqua;
     return;
   }
-  const int m = y - 1;
+  const int m = SlotOfRow(y);
   if (!ValidSlot(m)) return;
   for (int i = 0; i < 3; ++i) cell.Just[size_t(i)] = Lewo;
   ClassCellText(cell, uint8_t(c), uint32_t(m));
@@ -608,20 +608,20 @@ void Tffplan::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
   if (!canvas || x < 0 || y < 0 || (x == 0 && y == 0)) return;
   TCellPainter p(*canvas, x0, y0, CellEdi1->ColWidth(x), CellEdi1->RowHeight(y));
   if (y == 0) {
-    const int c = x - 1;
+    const int c = ClassOfColumn(x);
     if (!ValidClass(c) || !Plan) return;
     Plan->EnsureFresh();
     if (Plan->classHoursRequired[size_t(c)] == Plan->classHoursPlaced[size_t(c)])
-      p.DrawDisc(2, 2, kMarkRadius, kDiscGreen);
+      p.DrawDisc(2, 2, kMarkRadius, kGreen);
     return;
   }
-  const int m = y - 1;
+  const int m = SlotOfRow(y);
   if (!ValidSlot(m)) return;
   if (x == 0) {
     if (NoRoomFree(uint32_t(m))) p.DrawNoEntry(2, 1, kMarkRadius);
     return;
   }
-  const int c = x - 1;
+  const int c = ClassOfColumn(x);
   if (!ValidClass(c)) return;
   const TOddz& k = (*Oddzialy)[uint32_t(c)];
   if (uint32_t(m) < k.subjects.Size() && k.subjects[uint32_t(m)].forbidden) p.DrawNoEntry(1, 1, kMarkRadius);
@@ -634,14 +634,15 @@ void Tffplan::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
     return;
   }
   if (x == 0) {
-    if (!ValidSlot(y - 1)) return;
+    const int m = SlotOfRow(y);
+    if (!ValidSlot(m)) return;
     uint32_t d, h;
-    Dni->SlotDayHour(uint32_t(y - 1), d, h);
+    Dni->SlotDayHour(uint32_t(m), d, h);
     text = Dni->DayName(d, 3) + ", " + HourLabel(d, h);
     return;
   }
   if (y == 0) {
-    if (ValidClass(x - 1)) text = (*Oddzialy)[uint32_t(x - 1)].name;
+    if (ValidClass(ClassOfColumn(x))) text = (*Oddzialy)[uint32_t(ClassOfColumn(x))].name;
     return;
   }
   TTekstOczka cell(kWhite, Lewo);
@@ -656,7 +657,7 @@ void Tffplan::DisplayChanged() {
 
 // ------------------------------------------------------------ keys
 
-void Tffplan::CellEdi1Akcja(int x, int y, unsigned& key, int button) {
+void Tffplan::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState) {
   if (x < 1 || y < 1) return;
   if (button == 0 && key == 'W')
     SpeedButton1Click();
@@ -702,14 +703,17 @@ bool Tffplan::eventFilter(QObject* watched, QEvent* event) {
 // ------------------------------------------------------------ commands
 
 TPlanRange Tffplan::SelectionRange() const {
-  const TGridRect s = CellEdi1->Selection();  // grid coordinates: class c is grid column c + 2
+  const TGridRect s = CellEdi1->Selection();
   TPlanRange r;
-  r.firstClass = std::max(s.Left - 2, 0);
-  r.lastClass = std::min(s.Right - 2, int(Classes()) - 1);
-  r.firstSlot = std::max(s.Top - 2, 0);
-  r.lastSlot = std::min(s.Bottom - 2, int(Slots()) - 1);
+  r.firstClass = std::max(ClassOfColumn(s.Left), 0);
+  r.lastClass = std::min(ClassOfColumn(s.Right), int(Classes()) - 1);
+  r.firstSlot = std::max(SlotOfRow(s.Top), 0);
+  r.lastSlot = std::min(SlotOfRow(s.Bottom), int(Slots()) - 1);
   return r;
 }
+
+int Tffplan::CursorClass() const { return ClassOfColumn(CellEdi1->CurX()); }
+int Tffplan::CursorSlot() const { return SlotOfRow(CellEdi1->CurY()); }
 
 namespace {
 void SetScope(const TPlanRange& r) {
@@ -721,7 +725,7 @@ void SetScope(const TPlanRange& r) {
 void Tffplan::RepaintAfterBatch(const TBatchOutcome& o, const TPlanRange& r) {
   const int cx = CellEdi1->CurX(), cy = CellEdi1->CurY();
   const bool cursorOnly = r.firstClass == r.lastClass && r.firstSlot == r.lastSlot &&
-                          r.firstClass == cx - 1 && r.firstSlot == cy - 1;
+                          r.firstClass == CursorClass() && r.firstSlot == CursorSlot();
   // After a cancel the cells done before it changed; a single change may lie
   // anywhere in the selection, away from the cursor's row and column.
   if (o.cancelled || o.count > 1 || (o.changed > 0 && !cursorOnly)) {
@@ -752,6 +756,7 @@ void Tffplan::SpeedButton2Click() {
   const TPlanRange r = SelectionRange();
   if (r.Empty()) return;
   SetScope(r);
+  TEditScope edit(TChange::Timetable, TEditScope::Counted);
   TBatchOutcome o;
   {
     KlepsydrKursor hourglass;
@@ -759,13 +764,12 @@ void Tffplan::SpeedButton2Click() {
   }
   RepaintAfterBatch(o, r);
   SyncAuxiliaryWindows();
-  if (Prog) Prog->modified = 1;
 }
 
 void Tffplan::SpeedButton3Click() {
   Command cmd(*this);
   if (!cmd || !Plan) return;
-  bool ran = false;
+  TEditScope edit;
   for (;;) {
     const TPlanRange r = SelectionRange();
     if (r.Empty()) break;
@@ -779,12 +783,11 @@ void Tffplan::SpeedButton3Click() {
     SetScope(r);
     TBatchOutcome o;
     Plan->RemoveBatch(kLastLesson, &o);
-    ran = true;
+    edit.Changed(TChange::Timetable, TEditScope::Counted);
     RepaintAfterBatch(o, r);
     SyncAuxiliaryWindows();
     if (o.count <= 0) break;
   }
-  if (ran && Prog) Prog->modified = 1;
 }
 
 void Tffplan::SpeedButton4Click() {
@@ -793,39 +796,37 @@ void Tffplan::SpeedButton4Click() {
   const TPlanRange r = SelectionRange();
   if (r.Empty()) return;
   SetScope(r);
+  TEditScope edit(TChange::Timetable, TEditScope::Counted);
   TBatchOutcome o;
   Plan->AssignRoomsBatch(kLastLesson, &o);
   RepaintAfterBatch(o, r);
   SyncAuxiliaryWindows();
-  if (Prog) Prog->modified = 1;
 }
 
 void Tffplan::SpeedButton5Click() {
   Command cmd(*this);
   if (!cmd) return;
-  const int c = CellEdi1->CurX() - 1, m = CellEdi1->CurY() - 1;
+  const int c = CursorClass(), m = CursorSlot();
   if (!ValidClass(c) || !ValidSlot(m)) return;
   const uint8_t v = Locked((*Oddzialy)[uint32_t(c)], uint32_t(m)) ? 1 : 0;
+  TEditScope edit;
   CellEdi1->BeginSelected(0);
   int x, y;
-  bool changed = false;
   while (CellEdi1->NextSelected(x, y)) {
-    if (!ValidClass(x - 1) || !ValidSlot(y - 1)) continue;
-    TOddz& k = (*Oddzialy)[uint32_t(x - 1)];
-    if (uint32_t(y - 1) >= k.lockedCells.Size()) continue;
-    k.lockedCells[uint32_t(y - 1)] = v == 1 ? 0 : 1;
+    const int cls = ClassOfColumn(x), slot = SlotOfRow(y);
+    if (!ValidClass(cls) || !ValidSlot(slot)) continue;
+    TOddz& k = (*Oddzialy)[uint32_t(cls)];
+    if (uint32_t(slot) >= k.lockedCells.Size()) continue;
+    k.lockedCells[uint32_t(slot)] = v == 1 ? 0 : 1;
     CellEdi1->RefreshCell(x, y);
-    changed = true;
+    edit.Changed(TChange::Bans, TEditScope::Direct);
   }
-  if (!changed) return;
-  BumpDataGeneration();
-  if (Prog) Prog->modified = 1;
 }
 
 void Tffplan::SpeedButton6Click() {
   Command cmd(*this);
   if (!cmd) return;
-  const int c = CellEdi1->CurX() - 1, m = CellEdi1->CurY() - 1;
+  const int c = CursorClass(), m = CursorSlot();
   if (c < 0 || m < 0) {
     SyncAuxiliaryWindows();
     return;
@@ -833,19 +834,18 @@ void Tffplan::SpeedButton6Click() {
   const TUCharWektor* here = Lessons(c, m);
   if (!here || here->Size() > 0) return;
   const uint8_t v = (*Oddzialy)[uint32_t(c)].subjects[uint32_t(m)].forbidden;
-  CellEdi1->BeginSelected(0);
-  int x, y;
-  bool changed = false;
-  while (CellEdi1->NextSelected(x, y)) {
-    const TUCharWektor* lessons = Lessons(x - 1, y - 1);
-    if (!lessons || lessons->Size() > 0) continue;
-    (*Oddzialy)[uint32_t(x - 1)].subjects[uint32_t(y - 1)].forbidden = v == 0 ? 1 : 0;
-    CellEdi1->RefreshCell(x, y);
-    changed = true;
-  }
-  if (changed) {
-    BumpDataGeneration();
-    if (Prog) Prog->modified = 1;
+  {
+    TEditScope edit;
+    CellEdi1->BeginSelected(0);
+    int x, y;
+    while (CellEdi1->NextSelected(x, y)) {
+      const int cls = ClassOfColumn(x), slot = SlotOfRow(y);
+      const TUCharWektor* lessons = Lessons(cls, slot);
+      if (!lessons || lessons->Size() > 0) continue;
+      (*Oddzialy)[uint32_t(cls)].subjects[uint32_t(slot)].forbidden = v == 0 ? 1 : 0;
+      CellEdi1->RefreshCell(x, y);
+      edit.Changed(TChange::Bans, TEditScope::Direct);
+    }
   }
   SyncAuxiliaryWindows();
 }
@@ -856,9 +856,10 @@ void Tffplan::SpeedButton13Click() {}
 void Tffplan::Odblokujwszystkieoczka1Click() {
   Command cmd(*this);
   if (!cmd || !Oddzialy) return;
-  for (TOddz& k : Oddzialy->items) k.lockedCells.Fill(0);
-  BumpDataGeneration();
-  if (Prog) Prog->modified = 1;
+  {
+    TEditScope edit(TChange::Bans, TEditScope::Direct);
+    for (TOddz& k : Oddzialy->items) k.lockedCells.Fill(0);
+  }
   CellEdi1->RefreshAll();
 }
 
@@ -868,9 +869,9 @@ void Tffplan::SpeedButton7Click() {}
 void Tffplan::SpeedButton8Click() {
   Command cmd(*this);
   if (!cmd || !ffplopcj) return;
-  // The options window picks the grid's cell colour and asks for repaints.
+  // The options window picks this grid's cell colour and asks for repaints.
   if (optionsConnected_ != ffplopcj) {
-    optionsConnected_ = ffplopcj;
+    optionsConnected_ = ffplopcj.get();
     connect(ffplopcj, &Tffplopcj::cellColourChosen, this, [this](TColor colour) {
       CellEdi1->SetOczkoKolor(colour);
       CellEdi1->RefreshAll();
@@ -893,33 +894,4 @@ void Tffplan::Ustawdopracynieautomatycznej1Click() {
 
 void Tffplan::Ustawdopracyautomatycznej1Click() {
   if (!busy_) PlanSettings.AutomaticPreset();
-}
-
-// ------------------------------------------------------------ the program's window
-
-void CreatePlanWindow() {
-  DestroyPlanWindow();
-  if (!ffplopcj) {
-    CreatePlanOptionsWindow();
-    g_ownsOptions = true;
-  }
-  if (!ffwsad) {
-    CreateScopeWindows();
-    g_ownsScope = true;
-  }
-  if (!fflistab) {
-    CreateVariantWindows();
-    g_ownsVariants = true;
-  }
-  g_window = std::make_unique<Tffplan>();
-  ffplan = g_window.get();
-}
-
-void DestroyPlanWindow() {
-  ffplan = nullptr;
-  g_window.reset();
-  if (g_ownsVariants) DestroyVariantWindows();
-  if (g_ownsScope) DestroyScopeWindows();
-  if (g_ownsOptions) DestroyPlanOptionsWindow();
-  g_ownsOptions = g_ownsScope = g_ownsVariants = false;
 }

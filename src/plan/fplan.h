@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "data/notify.h"
 #include "data/tekstoczka.h"
 #include "data/trailer.h"
 #include "engine/plan.h"
+#include "grid/keys.h"
+#include "platform/owned.h"
 
 class QAction;
 class QActionGroup;
@@ -75,16 +78,15 @@ class Tffplan : public QMainWindow {
   uint8_t skipNextSync = 0;
   int HelpContext = 600;
 
-  // ---- seams to windows that are not this one's to know
-  // The main window's Tffmenu::DataChanged; told 6 when the window closes.
-  std::function<void(int kind)> onDataChanged;
-  // The data-cell colour of a data window's grid (days, classes, subjects,
-  // teachers, rooms), against which the colour rule compares; until those
-  // windows exist the main window answers from their stored layout records.
-  // Unset: the grid's own default.
-  std::function<TColor(TrailerWindow)> dataWindowCellColour;
   // The auxiliary windows' following of the cursor cell; empty until they exist.
   std::function<void()> onSyncAuxiliaryWindows;
+
+  // ---- the grid's data cells: column 0 holds the slot labels and row 0 the
+  // class headers, so class c at slot m is data cell (c + 1, m + 1)
+  static int ColumnOfClass(int cls) { return cls + 1; }
+  static int RowOfSlot(int slot) { return slot + 1; }
+  static int ClassOfColumn(int x) { return x - 1; }
+  static int SlotOfRow(int y) { return y - 1; }
 
   // ---- operations other windows use
   // The main window's "P&lan": the opening checks (messages 10, 14, 25, 20,
@@ -110,6 +112,9 @@ class Tffplan : public QMainWindow {
   // The selected class cells; the label column and the header row are no
   // class cells, so only a first bound is taken up to 0.
   TPlanRange SelectionRange() const;
+  // The class and slot under the cursor (-1 in the labels and headers).
+  int CursorClass() const;
+  int CursorSlot() const;
 
   // ---- commands (a key, the tool button and the menu item run the same)
   void SpeedButton1Click();   // Wsad
@@ -133,8 +138,8 @@ class Tffplan : public QMainWindow {
   void CellEdi1Oczko(int x, int y, TTekstOczka& cell) const;
   void CellEdi1GrafOczko(int x, int y, int x0, int y0);
   void CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const;
-  void CellEdi1Akcja(int x, int y, unsigned& key, int button);
-  void CellEdi1ZmianaKomorki();
+  void CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState shift);
+  void CellEdi1ZmianaKomorki(int oldx = 0, int oldy = 0);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -146,8 +151,10 @@ class Tffplan : public QMainWindow {
   friend class Command;
 
   bool busy_ = false;
+  bool Idle() const { return !busy_; }
   int autoEntrySubscription_ = 0;
-  QPointer<QObject> optionsConnected_;  // the options window whose signals reach this one
+  TSubscription changes_;
+  QPointer<QObject> optionsConnected_;  // the options window whose colour reaches this grid
 
   void BuildPanel();
   void BuildMenu();
@@ -159,9 +166,9 @@ class Tffplan : public QMainWindow {
   // A display option's tick or the colour rule changed.
   void DisplayChanged();
   TColor DataWindowColour(TrailerWindow w) const;
+  // A change told by another window (or a load): the grid follows the data.
+  void DataChangedElsewhere(TChange change);
   void FormClose();
 };
 
-extern Tffplan* ffplan;
-void CreatePlanWindow();
-void DestroyPlanWindow();
+extern TOwned<Tffplan> ffplan;

@@ -15,6 +15,7 @@
 #include "app/safefile.h"
 #include "app/trm_main.h"
 #include "platform/modal.h"
+#include "support/program_state.h"
 #include "support/school_fixture.h"
 
 // A dialog as the test saw it.
@@ -32,6 +33,7 @@ class AppTest : public ::testing::Test {
   void SetUp() override {
     modal::Reset();
     modal::SetRequireAnswers(true);
+    ResetProgramState();
     StartProgram();
     SetErrorReporter(&errors);
     ASSERT_TRUE(dir.isValid());
@@ -42,6 +44,7 @@ class AppTest : public ::testing::Test {
     EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog came that the test did not expect";
     SetErrorReporter(nullptr);
     EndProgram();
+    EndProgramState();
     modal::Reset();
     modal::SetRequireAnswers(false);
   }

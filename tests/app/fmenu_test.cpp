@@ -274,25 +274,25 @@ TEST_F(FmenuTest, DataCommandsCheckWhatTheyNeedInOrder) {
 TEST_F(FmenuTest, AClosingDataWindowReopensTheWindowsThatDependOnIt) {
   const struct {
     const char* name;
-    int kind;
+    TChange kind;
     bool przydzOpen, sposOpen, planOpen;
     std::vector<std::string> expected;
   } cases[] = {
       {"rooms, curriculum and plan open",
-       kDataRooms,
+       TChange::Rooms,
        true,
        true,
        true,
        {"przydz close", "przydz show 1", "plan close", "plan show 0"}},
-      {"days, only the plan open", kDataDays, false, true, true, {"plan close", "plan show 0"}},
+      {"days, only the plan open", TChange::Days, false, true, true, {"plan close", "plan show 0"}},
       {"curriculum",
-       kDataCurriculum,
+       TChange::Curriculum,
        true,
        true,
        true,
        {"spos close", "spos show 0", "plan close", "plan show 0"}},
-      {"curriculum, nothing open", kDataCurriculum, false, false, false, {}},
-      {"the plan itself", kDataPlan, true, true, true, {}},
+      {"curriculum, nothing open", TChange::Curriculum, false, false, false, {}},
+      {"the plan itself", TChange::Plan, true, true, true, {}},
   };
   // The order of the calls is what is shown here, so the plan window stands in too.
   ffmenu->windows.plan = plan.Hooks();

@@ -40,9 +40,6 @@ TEST_F(Start, TheMainWindowOpensWithTheExampleFileLoaded) {
   Screenshot(ffmenu, "main_window.png");
 
   // "P&lan" opens the plan window over the example school.
-#if !defined(TARM_HAVE_PLAN_WINDOW)
-  GTEST_SKIP() << "the plan window is not built into the program yet";
-#endif
   ASSERT_TRUE(ffmenu->MenuPlan->isEnabled()) << "the plan window is not built into the program";
   ffmenu->MenuPlan->trigger();
   EXPECT_TRUE(errors.shown.empty());

@@ -13,25 +13,8 @@
 #include "engine/warianty.h"
 #include "support/school_fixture.h"
 
-class EngineTest : public SchoolTest {
- protected:
-  void SetUp() override {
-    SchoolTest::SetUp();
-    CreatePlan();
-    ResetEngineGlobals();
-  }
-  void TearDown() override {
-    ResetEngineGlobals();
-    DestroyPlan();
-    SchoolTest::TearDown();
-  }
-  static void ResetEngineGlobals() {
-    PlanSettings.options = TPlanOptions();
-    ListaWariantow.Reset(0, 0);
-    ListaWariantow.variantSort = ListaWariantow.roomSort = ListaWariantow.cancelled = 0;
-    ListaWariantow.SetChooser(nullptr);
-  }
-};
+// SchoolTest's reset covers the engine's globals too.
+using EngineTest = SchoolTest;
 
 // A rejected candidate as the checks report it.
 struct Rejection {

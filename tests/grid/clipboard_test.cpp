@@ -36,7 +36,7 @@ class ClipboardTest : public GridTest {
 
 TEST_F(ClipboardTest, CopiesSelectionAsTabbedRowsEndedByCrLf) {
   cells = {{{1, 1}, "a"}, {{2, 1}, "b"}, {{1, 2}, "c"}, {{2, 2}, "d"}};
-  grid.SetSelection({2, 2, 3, 3});  // data cells (1,1)..(2,2)
+  grid.GridState().SetSelection({2, 2, 3, 3});  // data cells (1,1)..(2,2)
   EXPECT_EQ(Printable(Copy()), "a<TAB>b<CR><LF>c<TAB>d<CR><LF>");
 }
 
@@ -55,7 +55,7 @@ TEST_F(ClipboardTest, QuotesOnlyCellsHoldingCr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(Printable(c.cell));
     cells = {{{0, 0}, c.cell}};
-    grid.SetSelection({1, 1, 1, 1});
+    grid.GridState().SetSelection({1, 1, 1, 1});
     EXPECT_EQ(Printable(Copy()), c.copied);
   }
 }
@@ -102,10 +102,10 @@ TEST_F(ClipboardTest, PasteTakesAtMost999999Characters) {
 TEST_F(ClipboardTest, CopyThenPasteBringsTheTableBack) {
   cells = {{{0, 0}, PL("Żółw")}, {{1, 0}, ""}, {{2, 0}, "3"}, {{0, 1}, "x y"}, {{1, 1}, "q"}, {{2, 1}, "z"}};
   auto original = cells;
-  grid.SetSelection({1, 1, 3, 2});
+  grid.GridState().SetSelection({1, 1, 3, 2});
   AnsiString text = Copy();
   cells.clear();
-  grid.SetSelection({1, 1, 1, 1});
+  grid.GridState().SetSelection({1, 1, 1, 1});
   Paste(text);
   EXPECT_EQ(cells, original);
 }

@@ -95,7 +95,7 @@ TEST_F(PaintTest, ColoursFollowSelectionAndColourMode) {
   const TColor red = 0x0000FF, teal = 0x808000;
   TColor content = 0;
   grid.OnOczko = [&](TCellEdiModel&, int, int, TTekstOczka& a) { a.Color = content; };
-  grid.SetSelection({2, 2, 3, 3});  // the cursor ends on (3, 3)
+  grid.GridState().SetSelection({2, 2, 3, 3});  // the cursor ends on (3, 3)
   struct Case {
     const char* name;
     int col, row;
@@ -169,7 +169,7 @@ TEST_F(CellChangeTest, BackToBackMovesRaiseOneEventWithTheOldCell) {
 }
 
 TEST_F(CellChangeTest, AMultiCellSelectionRaisesNothing) {
-  grid.SetSelection({2, 2, 4, 3});
+  grid.GridState().SetSelection({2, 2, 4, 3});
   grid.CheckCellChange();
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(grid.LastX, 0);
@@ -198,7 +198,7 @@ TEST_F(PropertiesTest, ConstructedAsTheWindowsExpect) {
   EXPECT_EQ(g.WysInfo(), 14);
   EXPECT_EQ(g.ColWidth(9), 100);
   EXPECT_EQ(g.RowHeight(4), 14);
-  EXPECT_EQ(g.FixedCols(), 1);
+  EXPECT_EQ(g.GridState().FixedCols(), 1);
   EXPECT_EQ(g.FreezeMargins, 1);
   EXPECT_EQ(g.Options() & (goRangeSelect | goRowSizing | goColSizing),
             goRangeSelect | goRowSizing | goColSizing);
@@ -215,7 +215,7 @@ TEST_F(PropertiesTest, CountsAndCursorAreClamped) {
   for (const Case& c : counts) {
     grid.SetIlx(c.set);
     EXPECT_EQ(grid.Ilx(), c.ilx) << c.set;
-    EXPECT_EQ(grid.ColCount(), c.ilx + 1);
+    EXPECT_EQ(grid.GridState().ColCount(), c.ilx + 1);
   }
   grid.SetIlx(3);
   grid.SetColWidth(2, 77);
@@ -237,18 +237,18 @@ TEST_F(PropertiesTest, FrozenMarginsKeepTheCursorOutOfThem) {
   grid.SetCurX(0);
   grid.SetCurY(0);
   grid.ApplyFreezeMargins();
-  EXPECT_EQ(grid.FixedCols(), 2);
-  EXPECT_EQ(grid.FixedRows(), 2);
+  EXPECT_EQ(grid.GridState().FixedCols(), 2);
+  EXPECT_EQ(grid.GridState().FixedRows(), 2);
   EXPECT_EQ(grid.CurX(), 1);
   EXPECT_EQ(grid.CurY(), 1);
   grid.SetCurX(0);
   EXPECT_EQ(grid.CurX(), 1);
   grid.SetIlx(1);
   grid.ApplyFreezeMargins();
-  EXPECT_EQ(grid.FixedCols(), 1);  // a single data column is never frozen
+  EXPECT_EQ(grid.GridState().FixedCols(), 1);  // a single data column is never frozen
   grid.FreezeMargins = 0;
   grid.ApplyFreezeMargins();
-  EXPECT_EQ(grid.FixedRows(), 1);
+  EXPECT_EQ(grid.GridState().FixedRows(), 1);
 }
 
 TEST_F(PropertiesTest, RefreshesAskForTheirCells) {
@@ -272,7 +272,7 @@ TEST_F(PropertiesTest, RefreshesAskForTheirCells) {
 }
 
 TEST_F(PropertiesTest, SelectedCellsInEachIteratorOrder) {
-  grid.SetSelection({2, 3, 3, 5});  // data columns 1..2, rows 2..4
+  grid.GridState().SetSelection({2, 3, 3, 5});  // data columns 1..2, rows 2..4
   struct Case {
     int mode;
     std::vector<std::pair<int, int>> cells;
@@ -298,20 +298,20 @@ TEST(GridAxis, ScrollingByCellsKeepsTheCursorInView) {
   g.AttachView(&v);
   g.SetViewport(400, 200);  // header 51 + three columns of 101 fit (354), the fourth does not
   g.SetIlx(20);
-  EXPECT_EQ(g.VisibleColCount(), 3);
+  EXPECT_EQ(g.GridState().VisibleColCount(), 3);
   g.SetCurX(5);
-  EXPECT_EQ(g.LeftCol(), 4);  // data columns 3, 4, 5 in view
+  EXPECT_EQ(g.GridState().LeftCol(), 4);  // data columns 3, 4, 5 in view
   g.SetCurX(1);
-  EXPECT_EQ(g.LeftCol(), 2);
-  g.SetLeftCol(1000);
-  EXPECT_EQ(g.LeftCol(), g.MaxLeftCol());
-  EXPECT_EQ(g.MaxLeftCol(), 18);  // the last three columns fill the view
+  EXPECT_EQ(g.GridState().LeftCol(), 2);
+  g.GridState().SetLeftCol(1000);
+  EXPECT_EQ(g.GridState().LeftCol(), g.GridState().MaxLeftCol());
+  EXPECT_EQ(g.GridState().MaxLeftCol(), 18);  // the last three columns fill the view
   TRect r;
-  EXPECT_FALSE(g.CellRect(2, 1, r));  // scrolled out
-  ASSERT_TRUE(g.CellRect(18, 1, r));
+  EXPECT_FALSE(g.GridState().CellRect(2, 1, r));  // scrolled out
+  ASSERT_TRUE(g.GridState().CellRect(18, 1, r));
   EXPECT_EQ(r, (TRect{51, 15, 151, 29}));
-  EXPECT_EQ(g.CellAt(60, 20), (TGridCoord{18, 1}));
-  EXPECT_EQ(g.CellAt(10, 20), (TGridCoord{0, 1}));
+  EXPECT_EQ(g.GridState().CellAt(60, 20), (TGridCoord{18, 1}));
+  EXPECT_EQ(g.GridState().CellAt(10, 20), (TGridCoord{0, 1}));
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class RoutingTest : public GridTest {
   void Send(const Input& in) {
     if (in.mouse) {
       grid.MouseDown(int(in.key), in.shift, in.typed, in.y);
-      grid.BaseMouseUp(in.typed, in.y);  // released where it was pressed
+      grid.GridState().BaseMouseUp(in.typed, in.y);  // released where it was pressed
     } else {
       grid.HandleKey(in.key, in.shift,
                      in.typed < 0 ? std::nullopt : std::optional<char>(static_cast<char>(in.typed)));
@@ -191,8 +191,8 @@ TEST_F(RoutingTest, KeysAndPressesReachTheirEvents) {
     Assign(c.handlers);
     for (const Input& in : c.inputs) Send(in);
     EXPECT_EQ(log, c.expected);
-    EXPECT_EQ(grid.Col(), c.cursorAfter.X);
-    EXPECT_EQ(grid.Row(), c.cursorAfter.Y);
+    EXPECT_EQ(grid.GridState().Col(), c.cursorAfter.X);
+    EXPECT_EQ(grid.GridState().Row(), c.cursorAfter.Y);
     EXPECT_EQ(clip.text != "p\r\n", c.clipboardWritten);
     EXPECT_EQ(grid.KeyConsumed, 0) << "no key leaves its consumption behind";
   }
@@ -215,16 +215,16 @@ TEST_F(RoutingTest, UnhandledHeadersSelectWholeRowsColumnsOrAll) {
     grid.SetCurX(0);
     grid.SetCurY(0);
     grid.MouseDown(kButtonLeft, 0, c.x, c.y);
-    EXPECT_EQ(grid.Selection(), c.selection);
-    EXPECT_EQ(grid.Col(), c.cursor.X);
-    EXPECT_EQ(grid.Row(), c.cursor.Y);
+    EXPECT_EQ(grid.GridState().Selection(), c.selection);
+    EXPECT_EQ(grid.GridState().Col(), c.cursor.X);
+    EXPECT_EQ(grid.GridState().Row(), c.cursor.Y);
   }
   // Without range selection the headers select nothing.
   grid.SetOptions(grid.Options() & ~goRangeSelect);
   grid.SetCurX(0);
   grid.SetCurY(0);
   grid.MouseDown(kButtonLeft, 0, 10, 5);
-  EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 1, 1}));
+  EXPECT_EQ(grid.GridState().Selection(), (TGridRect{1, 1, 1, 1}));
 }
 
 TEST_F(RoutingTest, ShiftExtendsTheSelectionFromTheAnchor) {
@@ -232,29 +232,29 @@ TEST_F(RoutingTest, ShiftExtendsTheSelectionFromTheAnchor) {
   grid.SetCurY(1);
   grid.HandleKey(vk::Down, ssShift, std::nullopt);
   grid.HandleKey(vk::Right, ssShift, std::nullopt);
-  EXPECT_EQ(grid.Selection(), (TGridRect{2, 2, 3, 3}));
-  EXPECT_EQ(grid.Anchor(), (TGridCoord{2, 2}));
+  EXPECT_EQ(grid.GridState().Selection(), (TGridRect{2, 2, 3, 3}));
+  EXPECT_EQ(grid.GridState().Anchor(), (TGridCoord{2, 2}));
   grid.MouseDown(kButtonLeft, ssShift, 60, 20);  // shift-press on data cell (0, 0)
-  EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 2, 2}));
+  EXPECT_EQ(grid.GridState().Selection(), (TGridRect{1, 1, 2, 2}));
   grid.HandleKey(vk::Down, 0, std::nullopt);  // without Shift it collapses
-  EXPECT_EQ(grid.Selection(), (TGridRect{1, 2, 1, 2}));
+  EXPECT_EQ(grid.GridState().Selection(), (TGridRect{1, 2, 1, 2}));
 }
 
 TEST_F(RoutingTest, DraggingAHeaderLineResizes) {
   grid.MouseDown(kButtonLeft, 0, 151, 5);  // the line after column 1 (data column 0)
-  grid.BaseMouseMove(171, 5);
-  grid.BaseMouseUp(181, 5);
+  grid.GridState().BaseMouseMove(171, 5);
+  grid.GridState().BaseMouseUp(181, 5);
   EXPECT_EQ(grid.ColWidth(0), 130);
   EXPECT_EQ(grid.ColWidth(1), 100);
   grid.MouseDown(kButtonLeft, 0, 10, 29);  // the line under the first data row
-  grid.BaseMouseUp(10, 39);
+  grid.GridState().BaseMouseUp(10, 39);
   EXPECT_EQ(grid.RowHeight(0), 24);
   // Without sizing allowed the line is a header press.
   grid.SetOptions(grid.Options() & ~goColSizing);
   grid.MouseDown(kButtonLeft, 0, 181, 5);
-  grid.BaseMouseUp(200, 5);
+  grid.GridState().BaseMouseUp(200, 5);
   EXPECT_EQ(grid.ColWidth(0), 130);
-  EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 1, grid.RowCount() - 1}));
+  EXPECT_EQ(grid.GridState().Selection(), (TGridRect{1, 1, 1, grid.GridState().RowCount() - 1}));
 }
 
 }  // namespace

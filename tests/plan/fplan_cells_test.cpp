@@ -9,12 +9,12 @@
 
 namespace {
 
-// Every painting op inside grid cell (col, row).
+// Every painting op inside grid cell (col, row), the headers counted.
 std::vector<const TRecordingCanvas::Op*> OpsIn(const TRecordingCanvas& canvas, TCellEdi& grid, int col,
                                                int row, TRecordingCanvas::Kind kind) {
   TRect r;
   std::vector<const TRecordingCanvas::Op*> out;
-  if (!grid.CellRect(col, row, r)) return out;
+  if (!grid.GridState().CellRect(col, row, r)) return out;
   const QRect cell(r.Left, r.Top, r.Width(), r.Height());
   for (const auto* op : canvas.OfKind(kind))
     if (cell.contains(op->rect.center())) out.push_back(op);
@@ -96,7 +96,7 @@ TEST_F(PlanWindowTest, TheColourRuleTakesTheFirstLessonsColourUnlessItIsTheLists
   (*Oddzialy)[0].colour = 0x808080;
   Open();
   TColor subjectsWindow = 0x00FFFF;
-  plan->dataWindowCellColour = [&](TrailerWindow w) {
+  shell.cellColour = [&](TrailerWindow w) {
     return w == TrailerWindow::ffprzedm ? subjectsWindow : 0x00FFFF;
   };
   const TColor plain = grid->OczkoKolor();
@@ -165,14 +165,14 @@ TEST_F(PlanWindowTest, ZBansTheEmptyCellsAndLeavesCellsWithLessons) {
   (*Oddzialy)[1].subjects[0].forbidden = 1;
   Open();
   // The cursor on a cell with a lesson: nothing happens.
-  grid->FocusCell(3, 3, true);
-  grid->FocusCell(2, 2, false);
+  grid->FocusCell(2, 2, true);
+  grid->FocusCell(1, 1, false);
   QTest::keyClick(grid, Qt::Key_Z);
   EXPECT_EQ((*Oddzialy)[1].subjects[0].forbidden, 1);
   EXPECT_EQ((*Oddzialy)[0].subjects[1].forbidden, 0);
   // The cursor on the banned empty cell: the three empty cells become free.
-  grid->FocusCell(2, 3, true);
-  grid->FocusCell(3, 2, false);
+  grid->FocusCell(1, 2, true);
+  grid->FocusCell(2, 1, false);
   QTest::keyClick(grid, Qt::Key_Z);
   for (auto [c, s] : {std::pair{1, 0}, {0, 1}, {1, 1}}) EXPECT_EQ((*Oddzialy)[c].subjects[s].forbidden, 0);
   // And banned once more, the lesson's cell left out.

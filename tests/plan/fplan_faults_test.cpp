@@ -32,7 +32,7 @@ TEST_F(PlanWindowTest, ASelectionWhollyInTheMarginsActsOnNothing) {
     Oddzialy->ClearPlan();
     Nauczle->ClearPlan();
     Sale->ClearPlan();
-    grid->SetSelection({c.data.Left + 1, c.data.Top + 1, c.data.Right + 1, c.data.Bottom + 1});
+    grid->SetSelection(c.data);
     plan->SpeedButton2Click();  // Insert and the menu reach it wherever the cursor is
     EXPECT_EQ(LessonsPlaced(), c.placed);
     if (c.placed) {

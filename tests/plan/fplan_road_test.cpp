@@ -16,9 +16,9 @@ TEST_F(PlanWindowTest, OpensWithClassesAgainstSlots) {
   Open();
   EXPECT_TRUE(plan->isVisible());
   EXPECT_EQ(plan->windowTitle(), U("Plan"));
-  EXPECT_EQ(grid->Ilx(), 3);        // the slot labels and two classes
-  EXPECT_EQ(grid->Ily(), 9);        // the class headers and eight slots
-  EXPECT_EQ(grid->FixedCols(), 2);  // frozen margins
+  EXPECT_EQ(grid->Ilx(), 3);            // the slot labels and two classes
+  EXPECT_EQ(grid->Ily(), 9);            // the class headers and eight slots
+  EXPECT_EQ(grid->FixedDataCols(), 1);  // frozen margins: the slot labels
   EXPECT_EQ(Strips(0, 1), std::vector<QString>{U("1. Pon\r8:00")});
   EXPECT_EQ(Strips(0, 5), std::vector<QString>{U("1. Wto\r8:00")});
   EXPECT_EQ(Strips(1, 0), std::vector<QString>{U("1a\r3 [0]")});
@@ -80,7 +80,7 @@ TEST_F(PlanWindowTest, ALeftPressOnTheCursorCellInsertsToo) {
   Automatic();
   Select(1, 0, 1, 0);  // 1b, Monday 8:00
   TRect cell;
-  ASSERT_TRUE(grid->CellRect(3, 2, cell));
+  ASSERT_TRUE(grid->CellRect(2, 1, cell));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.Left + 5, cell.Top + 5));
   EXPECT_EQ(SubjectsOf(1, 0), std::vector<uint8_t>{0});
 }
@@ -232,7 +232,7 @@ TEST_F(PlanWindowTest, TheVariantListShowsWhyEachCandidateIsRejected) {
     w.CellEdi1->PaintCells(canvas, QRegion(w.CellEdi1->viewport()->rect()));
     for (int y = 0; y < w.CellEdi1->Ily(); ++y) {
       TRect subject, message;
-      if (!w.CellEdi1->CellRect(4, y + 1, subject) || !w.CellEdi1->CellRect(7, y + 1, message)) continue;
+      if (!w.CellEdi1->CellRect(3, y, subject) || !w.CellEdi1->CellRect(6, y, message)) continue;
       QString s, m;
       for (const auto* op :
            canvas.TextsIn(QRect(subject.Left, subject.Top, subject.Width(), subject.Height())))

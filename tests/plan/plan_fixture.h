@@ -18,12 +18,17 @@
 #include "engine/warianty.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/flistac.h"
+#include "engine/windows/fplopcje.h"
+#include "engine/windows/fpodwsad.h"
+#include "engine/windows/fwsad.h"
 #include "engine/wsad.h"
 #include "grid/windows/celledi.h"
 #include "plan/fplan.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
+#include "support/program_state.h"
 #include "support/school_builder.h"
 #include "support/school_fixture.h"
 
@@ -64,42 +69,55 @@ class RepaintSpy : public IGridView {
   TCellEdi& grid_;
 };
 
+// The program as the plan window sees it: the main window's DataChanged and
+// the data windows' cell colours.
+class TestShell : public IProgramShell {
+ public:
+  std::vector<int> closed;                          // the kinds told to DataChanged
+  std::function<TColor(TrailerWindow)> cellColour;  // unset: a new grid's own, yellow
+  void DataWindowClosed(TChange kind) override { closed.push_back(DataKindOf(kind)); }
+  TColor DataWindowCellColour(TrailerWindow w) const override { return cellColour ? cellColour(w) : kYellow; }
+  IFileLayer& Files() override { return DefaultFileLayer(); }
+};
+
 class PlanWindowTest : public ::testing::Test {
  protected:
   ErrorRecorder errors;
+  TestShell shell;
   Tffplan* plan = nullptr;
   TCellEdi* grid = nullptr;
   int syncs = 0;  // the auxiliary windows' follows
-  std::vector<int> dataChanged;
+  std::vector<int>& dataChanged = shell.closed;
 
   void SetUp() override {
     SetErrorReporter(&errors);
-    CreateDataObjects();
-    CreatePlan();
-    PlanSettings.options = TPlanOptions();
+    ResetProgramState();
     PlanSettings.ManualPreset();
-    PlanSettings.scopeFromCursor.SetEnabled(true);
-    Wsad.Clear();
-    ListaWariantow.Reset(0, 0);
     modal::Reset();
     modal::SetRequireAnswers(true);
-    CreatePlanWindow();
-    plan = ffplan;
+    SetProgramShell(&shell);
+    // The plan window and the dialogs it opens, in the program's order.
+    plan = &ffplan.Create();
+    ffplopcj.Create();
+    fflistab.Create();
+    fflistac = fflistab->rooms;
+    ListaWariantow.SetChooser(fflistab);
+    ffwsad.Create();
+    ffpodwsad = ffwsad->Picker;
     grid = plan->CellEdi1;
     plan->onSyncAuxiliaryWindows = [this] { ++syncs; };
-    plan->onDataChanged = [this](int kind) { dataChanged.push_back(kind); };
   }
   void TearDown() override {
-    DestroyPlanWindow();
+    ffwsad.Destroy();
+    fflistab.Destroy();
+    ffplopcj.Destroy();
+    ffplan.Destroy();
+    SetProgramShell(nullptr);
     EXPECT_EQ(modal::Pending(), 0);
     EXPECT_EQ(modal::UnansweredCount(), 0);
     modal::SetRequireAnswers(false);
     modal::Reset();
-    Wsad.Clear();
-    PlanSettings.options = TPlanOptions();
-    PlanSettings.ManualPreset();
-    DestroyPlan();
-    DestroyDataObjects();
+    EndProgramState();
     SetErrorReporter(nullptr);
   }
 
@@ -132,7 +150,7 @@ class PlanWindowTest : public ::testing::Test {
   // Selects the class cells of classes c1..c2 at slots s1..s2; the cursor
   // ends on the last one, as a drag would leave it.
   void Select(int c1, int s1, int c2, int s2) {
-    grid->SetSelection({c1 + 2, s1 + 2, c2 + 2, s2 + 2});
+    grid->SetSelection({c1 + 1, s1 + 1, c2 + 1, s2 + 1});
     QApplication::processEvents();
   }
   void Automatic() { plan->CheckBox1->setChecked(true); }

@@ -7,6 +7,7 @@
 
 #include "data/fpl_err.h"
 #include "data/school.h"
+#include "support/program_state.h"
 
 class ErrorRecorder : public IErrorReporter {
  public:
@@ -31,25 +32,25 @@ class SchoolTest : public ::testing::Test {
   ErrorRecorder errors;
   void SetUp() override {
     SetErrorReporter(&errors);
-    CreateDataObjects();
+    ResetProgramState();
   }
   void TearDown() override {
-    DestroyDataObjects();
+    EndProgramState();
     SetErrorReporter(nullptr);
   }
 };
 
 // Runs op, expects it to throw EKeltoError with `expected_code` after showing exactly that message.
-#define EXPECT_KELTO_ERROR(op, expected_code)                                   \
-  do {                                                                 \
-    size_t before_ = errors.shown.size();                              \
-    int got_ = -1;                                                     \
-    try {                                                              \
-      op;                                                              \
-    } catch (const EKeltoError& e_) {                                  \
-      got_ = e_.Code();                                                \
-    }                                                                  \
-    EXPECT_EQ(got_, (expected_code)) << #op;                                    \
-    ASSERT_EQ(errors.shown.size(), before_ + 1) << #op;                \
-    EXPECT_EQ(errors.shown.back().code, (expected_code)) << #op;                \
+#define EXPECT_KELTO_ERROR(op, expected_code)                    \
+  do {                                                           \
+    size_t before_ = errors.shown.size();                        \
+    int got_ = -1;                                               \
+    try {                                                        \
+      op;                                                        \
+    } catch (const EKeltoError& e_) {                            \
+      got_ = e_.Code();                                          \
+    }                                                            \
+    EXPECT_EQ(got_, (expected_code)) << #op;                     \
+    ASSERT_EQ(errors.shown.size(), before_ + 1) << #op;          \
+    EXPECT_EQ(errors.shown.back().code, (expected_code)) << #op; \
   } while (0)

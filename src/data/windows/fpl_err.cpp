@@ -14,11 +14,11 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
-namespace {
-std::unique_ptr<Tffpl_err> g_window;
-}  // namespace
+TOwned<Tffpl_err> ffpl_err;
 
-Tffpl_err* ffpl_err = nullptr;
+Tffpl_err::~Tffpl_err() {
+  if (GetErrorReporter() == this) SetErrorReporter(nullptr);
+}
 
 Tffpl_err::Tffpl_err(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
@@ -100,17 +100,4 @@ void Tffpl_err::showEvent(QShowEvent* event) {
     frame.moveCenter(s->availableGeometry().center());
     move(frame.topLeft());
   }
-}
-
-void CreateErrorWindow() {
-  DestroyErrorWindow();
-  g_window = std::make_unique<Tffpl_err>();
-  ffpl_err = g_window.get();
-  SetErrorReporter(ffpl_err);
-}
-
-void DestroyErrorWindow() {
-  if (ffpl_err && GetErrorReporter() == ffpl_err) SetErrorReporter(nullptr);
-  ffpl_err = nullptr;
-  g_window.reset();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include "data/fpl_err.h"
+#include "platform/owned.h"
 
 class QLabel;
 class QToolButton;
@@ -14,6 +15,8 @@ class Tffpl_err : public QDialog, public IErrorReporter {
 
  public:
   explicit Tffpl_err(QWidget* parent = nullptr);
+  // Stops being the error reporter, if it was.
+  ~Tffpl_err() override;
 
   // Puts the message into the window and, unless the window is already open,
   // shows it modally until the user closes it. An open window only takes the
@@ -37,7 +40,5 @@ class Tffpl_err : public QDialog, public IErrorReporter {
 };
 
 // The one error window of the program, created at start-up right after the
-// main window; creating it installs it as the error reporter.
-extern Tffpl_err* ffpl_err;
-void CreateErrorWindow();
-void DestroyErrorWindow();
+// main window and installed as the error reporter.
+extern TOwned<Tffpl_err> ffpl_err;

@@ -11,21 +11,20 @@
 #include "data/numtext.h"
 #include "data/school.h"
 #include "engine/plan.h"
-#include "engine/windows/controls.h"
 #include "engine/windows/flistac.h"
 #include "grid/palette.h"
+#include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "platform/controls.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
-std::unique_ptr<Tfflistab> g_window;
-
-constexpr TColor kAqua = 0xFFFF00, kFuchsia = 0xFF00FF;
 constexpr int kPanelHeight = 74;
 constexpr int kHeight = 213;
 constexpr int kWidths[Tfflistab::kColumns] = {25, 30, 80, 55, 55, 25, 180, 25, 30};
@@ -79,7 +78,7 @@ TUCharWektor GroupOf(uint8_t cls, uint8_t subject) {
 }
 }  // namespace
 
-Tfflistab* fflistab = nullptr;
+TOwned<Tfflistab> fflistab;
 
 Tfflistab::Tfflistab(TListaWariantow& list, TPlanSettings& settings, QWidget* parent)
     : QDialog(parent,
@@ -101,19 +100,14 @@ Tfflistab::Tfflistab(TListaWariantow& list, TPlanSettings& settings, QWidget* pa
     CellEdi1->SetColWidth(x, kWidths[x]);
     clientWidth += kWidths[x] + 1;
   }
-  CellEdi1->OnTopInfo = [this](TCellEdiModel&, int poz, TTekstOczka& c) { CellEdi1TopInfo(poz, c); };
-  CellEdi1->OnOczko = [this](TCellEdiModel&, int x, int y, TTekstOczka& c) { CellEdi1Oczko(x, y, c); };
-  CellEdi1->OnGrafOczko = [this](TCellEdiModel&, int x, int y, int x0, int y0) {
-    CellEdi1GrafOczko(x, y, x0, y0);
-  };
-  CellEdi1->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) {
-    if (ffopcje) ffopcje->ShowForGrid(CellEdi1, true, false);
-  };
-  CellEdi1->OnTopInfoAkcja = [this](TCellEdiModel&, int poz, int, TShiftState) { CellEdi1TopInfoAkcja(poz); };
-  CellEdi1->OnAkcja = [this](TCellEdiModel&, int, int, unsigned&, int button, TShiftState) {
-    if (button != 0) Button1Click();  // keys act through the form's key preview
-  };
-  CellEdi1->OnZmianaKomorki = [this](TCellEdiModel&, int, int oldy) { CellEdi1ZmianaKomorki(oldy); };
+  BindGrid(*CellEdi1, *this)
+      .TopInfo(&Tfflistab::CellEdi1TopInfo)
+      .Oczko(&Tfflistab::CellEdi1Oczko)
+      .GrafOczko(&Tfflistab::CellEdi1GrafOczko)
+      .OptionsOnCorner(true, false)
+      .TopInfoAkcja(&Tfflistab::CellEdi1TopInfoAkcja)
+      .Akcja(&Tfflistab::CellEdi1Akcja)
+      .ZmianaKomorki(&Tfflistab::CellEdi1ZmianaKomorki);
 
   Panel1 = new QFrame(this);
   Panel1->setFrameShape(QFrame::Panel);
@@ -157,6 +151,7 @@ Tfflistab::Tfflistab(TListaWariantow& list, TPlanSettings& settings, QWidget* pa
 
 Tfflistab::~Tfflistab() {
   if (list_.Chooser() == this) list_.SetChooser(nullptr);
+  if (fflistac == rooms) fflistac = nullptr;
 }
 
 void Tfflistab::resizeEvent(QResizeEvent* event) {
@@ -275,13 +270,17 @@ void Tfflistab::LegendPress(int flag, int button) {
   CellEdi1->RefreshAll();
 }
 
-void Tfflistab::CellEdi1TopInfoAkcja(int poz) {
+void Tfflistab::CellEdi1Akcja(int, int, unsigned&, int button, TShiftState) {
+  if (button != 0) Button1Click();
+}
+
+void Tfflistab::CellEdi1TopInfoAkcja(int poz, int, TShiftState) {
   if (!list_.SortVariants(poz, false)) return;
   CellEdi1->RefreshAll();
   RefreshRooms();
 }
 
-void Tfflistab::CellEdi1ZmianaKomorki(int oldy) {
+void Tfflistab::CellEdi1ZmianaKomorki(int, int oldy) {
   if (CursorRow() != oldy) RefreshRooms();
 }
 
@@ -394,20 +393,4 @@ void Tfflistab::LoadLayout(const TWindowLayout& layout) {
 void Tfflistab::SaveLayout(TWindowLayout& layout) const {
   layout.bounds = BoundsOf(*this);
   layout.grid = CellEdi1->ProduceLayout();
-}
-
-// ------------------------------------------------------------ the program's windows
-
-void CreateVariantWindows() {
-  DestroyVariantWindows();
-  g_window = std::make_unique<Tfflistab>();
-  fflistab = g_window.get();
-  fflistac = fflistab->rooms;
-  ListaWariantow.SetChooser(fflistab);
-}
-
-void DestroyVariantWindows() {
-  fflistac = nullptr;
-  fflistab = nullptr;
-  g_window.reset();
 }

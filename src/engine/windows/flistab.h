@@ -12,6 +12,8 @@
 #include "engine/chooser.h"
 #include "engine/plopcje.h"
 #include "engine/warianty.h"
+#include "grid/keys.h"
+#include "platform/owned.h"
 
 class QFrame;
 class QLabel;
@@ -68,7 +70,9 @@ class Tfflistab : public QDialog, public IVariantChooser {
   // A press on a legend panel: its flag's marks take the next colour (left
   // button) or the previous one.
   void LegendPress(int flag, int button);
-  void CellEdi1TopInfoAkcja(int poz);
+  void CellEdi1TopInfoAkcja(int poz, int button = 0, TShiftState shift = 0);
+  // A press on a row chooses it; keys act through the form's key preview.
+  void CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState shift);
 
   // The window record of the data file.
   void LoadLayout(const TWindowLayout& layout);
@@ -88,12 +92,10 @@ class Tfflistab : public QDialog, public IVariantChooser {
   bool RoomsWanted() const { return settings_.options.wpisujSale; }
   bool MayClose() const;
   void CellEdi1GrafOczko(int x, int y, int x0, int y0);
-  void CellEdi1ZmianaKomorki(int oldy);
+  void CellEdi1ZmianaKomorki(int oldx, int oldy);
   void RefreshRooms();
 };
 
-// The variant list and rooms windows of the program, created at start-up:
-// creating them installs the variant list as the engine's chooser.
-extern Tfflistab* fflistab;
-void CreateVariantWindows();
-void DestroyVariantWindows();
+// The program's variant list, installed as the engine's chooser; its rooms
+// window is fflistac (flistac.h).
+extern TOwned<Tfflistab> fflistab;

@@ -6,17 +6,18 @@
 
 #include "data/numtext.h"
 #include "data/school.h"
-#include "engine/windows/controls.h"
 #include "engine/windows/flistab.h"
+#include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "platform/controls.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
-constexpr TColor kAqua = 0xFFFF00;
 constexpr int kWidths[Tfflistac::kColumns] = {45, 180, 25};
 constexpr const char* kHeaders[Tfflistac::kColumns] = {"Sala", "Komunikat", "Moc"};
 }  // namespace
@@ -41,19 +42,14 @@ Tfflistac::Tfflistac(Tfflistab& variants)
     CellEdi1->SetColWidth(x, kWidths[x]);
     clientWidth += kWidths[x] + 1;
   }
-  CellEdi1->OnTopInfo = [this](TCellEdiModel&, int poz, TTekstOczka& c) { CellEdi1TopInfo(poz, c); };
-  CellEdi1->OnOczko = [this](TCellEdiModel&, int x, int y, TTekstOczka& c) { CellEdi1Oczko(x, y, c); };
-  CellEdi1->OnGrafOczko = [this](TCellEdiModel&, int x, int y, int x0, int y0) {
-    CellEdi1GrafOczko(x, y, x0, y0);
-  };
-  CellEdi1->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) {
-    if (ffopcje) ffopcje->ShowForGrid(CellEdi1, true, false);
-  };
-  CellEdi1->OnTopInfoAkcja = [this](TCellEdiModel&, int poz, int, TShiftState) { CellEdi1TopInfoAkcja(poz); };
-  CellEdi1->OnAkcja = [this](TCellEdiModel&, int, int, unsigned&, int button, TShiftState) {
-    if (button != 0) CellEdi1Akcja(button);
-  };
-  CellEdi1->OnZmianaKomorki = [this](TCellEdiModel&, int, int oldy) { CellEdi1ZmianaKomorki(oldy); };
+  BindGrid(*CellEdi1, *this)
+      .TopInfo(&Tfflistac::CellEdi1TopInfo)
+      .Oczko(&Tfflistac::CellEdi1Oczko)
+      .GrafOczko(&Tfflistac::CellEdi1GrafOczko)
+      .OptionsOnCorner(true, false)
+      .TopInfoAkcja(&Tfflistac::CellEdi1TopInfoAkcja)
+      .Akcja(&Tfflistac::CellEdi1Akcja)
+      .ZmianaKomorki(&Tfflistac::CellEdi1ZmianaKomorki);
   CellEdi1->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
@@ -122,15 +118,16 @@ void Tfflistac::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
   TCellPainter(*canvas, x0, y0, CellEdi1->ColWidth(x), CellEdi1->WysInfo()).DrawDownTriangle(1, 2, 0x000000);
 }
 
-void Tfflistac::CellEdi1Akcja(int button) {
-  if (button != 0 && variants_.ChoiceValid()) {
+void Tfflistac::CellEdi1Akcja(int, int, unsigned&, int button, TShiftState) {
+  if (button == 0) return;  // keys come through the key filter
+  if (variants_.ChoiceValid()) {
     hide();
     variants_.Button1Click();
   }
   variants_.CellEdi1->setFocus();
 }
 
-void Tfflistac::CellEdi1ZmianaKomorki(int oldy) {
+void Tfflistac::CellEdi1ZmianaKomorki(int, int oldy) {
   if (CellEdi1->CurY() == oldy) return;
   // The variant row's validity and colour depend on the chosen room.
   variants_.CellEdi1->RefreshRow(variants_.CursorRow());
@@ -138,7 +135,7 @@ void Tfflistac::CellEdi1ZmianaKomorki(int oldy) {
   variants_.CellEdi1->setFocus();
 }
 
-void Tfflistac::CellEdi1TopInfoAkcja(int poz) {
+void Tfflistac::CellEdi1TopInfoAkcja(int poz, int, TShiftState) {
   if (HasRooms() && variants_.List().SortRooms(poz, false)) {
     CellEdi1->RefreshAll();
     variants_.CellEdi1->RefreshAll();

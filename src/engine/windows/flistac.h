@@ -6,6 +6,7 @@
 
 #include "data/tekstoczka.h"
 #include "data/trailer.h"
+#include "grid/keys.h"
 
 class TCellEdi;
 class Tfflistab;
@@ -28,9 +29,9 @@ class Tfflistac : public QWidget {
 
   void CellEdi1Oczko(int x, int y, TTekstOczka& cell) const;
   void CellEdi1TopInfo(int x, TTekstOczka& cell) const;
-  void CellEdi1TopInfoAkcja(int poz);
+  void CellEdi1TopInfoAkcja(int poz, int button = 0, TShiftState shift = 0);
   // A press on the cursor room: closes both windows on a valid choice.
-  void CellEdi1Akcja(int button);
+  void CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState shift);
 
   void LoadLayout(const TWindowLayout& layout);
   void SaveLayout(TWindowLayout& layout) const;
@@ -44,9 +45,10 @@ class Tfflistac : public QWidget {
 
   bool HasRooms() const;
   void CellEdi1GrafOczko(int x, int y, int x0, int y0);
-  void CellEdi1ZmianaKomorki(int oldy);
+  void CellEdi1ZmianaKomorki(int oldx, int oldy);
   // A typed character: Esc cancels, any other closes on a valid choice.
   void KeyPress(char key);
 };
 
+// The program's rooms window: the variant list's own (Tfflistab::rooms).
 extern Tfflistac* fflistac;

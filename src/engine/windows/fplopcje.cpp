@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "data/notify.h"
 #include "data/school.h"
 #include "grid/palette.h"
 #include "platform/controls.h"
@@ -19,7 +20,6 @@
 #include "platform/qtext.h"
 
 namespace {
-std::unique_ptr<Tffplopcj> g_window;
 
 // 8 x 2 colour cells in the palette's order; a left click picks the cell's
 // index (the foreground index of the program's colour picker).
@@ -58,7 +58,6 @@ class ColourCells : public QWidget {
  private:
   std::function<void(int)> picked_;
 };
-
 
 QCheckBox* MakeBox(QWidget* parent, const char* name, const char* caption, int left, int top) {
   auto* b = new QCheckBox(ToQ(PL(caption)), parent);
@@ -99,7 +98,7 @@ void SetCaptionColour(QCheckBox* box, TColor colour) {
 }
 }  // namespace
 
-Tffplopcj* ffplopcj = nullptr;
+TOwned<Tffplopcj> ffplopcj;
 
 Tffplopcj::Tffplopcj(TPlanSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), settings_(settings) {
@@ -131,7 +130,10 @@ Tffplopcj::Tffplopcj(TPlanSettings& settings, QWidget* parent)
         MakeBox(GroupBox1, t->component, t->caption, kSignalPlaces[code].left, kSignalPlaces[code].top);
     b->setVisible(VariantCodeVisible(code));
     // Toggled, not clicked: a state set from code must reach the value too.
-    connect(b, &QCheckBox::toggled, this, [this, code](bool on) { settings_.options.SetSignal(code, on); });
+    connect(b, &QCheckBox::toggled, this, [this, code](bool on) {
+      TEditScope edit(TChange::PlanOptions, TEditScope::Counted, TEditScope::Unmarked);
+      settings_.options.SetSignal(code, on);
+    });
     signalBoxes[size_t(code)] = b;
   }
   signalBoxes[19]->setFocusPolicy(Qt::ClickFocus);  // no tab stop
@@ -142,7 +144,10 @@ Tffplopcj::Tffplopcj(TPlanSettings& settings, QWidget* parent)
     const OptionPlace& o = kOptionPlaces[i];
     QCheckBox* b = MakeBox(GroupBox2, o.name, o.caption, o.left, o.top);
     const auto option = PlacementOption(i);
-    connect(b, &QCheckBox::toggled, this, [this, option](bool on) { settings_.options.Option(option) = on; });
+    connect(b, &QCheckBox::toggled, this, [this, option](bool on) {
+      TEditScope edit(TChange::PlanOptions, TEditScope::Counted, TEditScope::Unmarked);
+      settings_.options.Option(option) = on;
+    });
     optionBoxes[size_t(i)] = b;
   }
   BezKasuBox = optionBoxes[size_t(PlacementOption::BezKasu)];
@@ -169,6 +174,7 @@ Tffplopcj::~Tffplopcj() { settings_.UnsubscribePresets(presetSubscription_); }
 void Tffplopcj::Refresh() {
   // Copied first: every setChecked writes its own box back into the value.
   const TPlanOptions o = settings_.options;
+  TEditScope edit(TEditScope::Unmarked);
   for (int code = 0; code < kVariantCodeCount; ++code) {
     signalBoxes[size_t(code)]->setChecked(o.Signal(code));
     signalBoxes[size_t(code)]->setEnabled(o.signalsEnabled);
@@ -189,8 +195,8 @@ void Tffplopcj::SpeedButton3Click() {
 
 void Tffplopcj::ColorGrid1Click(int index) {
   if (index < 0 || index >= kPaletteSize) return;
+  TEditScope edit(TChange::PlanOptions, TEditScope::Counted);
   Q_EMIT cellColourChosen(TPaletteColor(index).Color);
-  if (Prog) Prog->modified = 1;
 }
 
 void Tffplopcj::showEvent(QShowEvent* event) {
@@ -220,15 +226,4 @@ void Tffplopcj::keyPressEvent(QKeyEvent* event) {
     default:
       QDialog::keyPressEvent(event);
   }
-}
-
-void CreatePlanOptionsWindow() {
-  DestroyPlanOptionsWindow();
-  g_window = std::make_unique<Tffplopcj>();
-  ffplopcj = g_window.get();
-}
-
-void DestroyPlanOptionsWindow() {
-  ffplopcj = nullptr;
-  g_window.reset();
 }

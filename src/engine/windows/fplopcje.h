@@ -8,6 +8,7 @@
 
 #include "data/limits.h"
 #include "engine/plopcje.h"
+#include "platform/owned.h"
 
 class QCheckBox;
 class QFrame;
@@ -66,8 +67,5 @@ class Tffplopcj : public QDialog {
   int presetSubscription_ = 0;
 };
 
-// The program's one options window, created at start-up with the others and
-// destroyed before the application object (it leaves PlanSettings on the way).
-extern Tffplopcj* ffplopcj;
-void CreatePlanOptionsWindow();
-void DestroyPlanOptionsWindow();
+// The program's one options window (it leaves PlanSettings when destroyed).
+extern TOwned<Tffplopcj> ffplopcj;

@@ -6,14 +6,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "engine/windows/controls.h"
 #include "grid/cellpaint.h"
+#include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/qtext.h"
 
 namespace {
-constexpr TColor kSelectedNumber = 16711680;  // blue
+constexpr TColor kSelectedNumber = kBlue;
 }
 
 Tffpodwsad* ffpodwsad = nullptr;
@@ -50,14 +51,11 @@ Tffpodwsad::Tffpodwsad(QWidget* parent)
   CellEdi1->SetSzerInfo(30);
   CellEdi1->SetIlx(1);
   CellEdi1->SetColWidth(0, 190);
-  CellEdi1->OnLeftInfo = [this](TCellEdiModel&, int poz, TTekstOczka& c) { CellEdi1LeftInfo(poz, c); };
-  CellEdi1->OnOczko = [this](TCellEdiModel&, int, int y, TTekstOczka& c) { CellEdi1Oczko(y, c); };
-  CellEdi1->OnGrafOczko = [this](TCellEdiModel&, int x, int y, int x0, int y0) {
-    CellEdi1GrafOczko(x, y, x0, y0);
-  };
-  CellEdi1->OnAkcja = [this](TCellEdiModel&, int, int, unsigned& key, int, TShiftState) {
-    CellEdi1Akcja(key);
-  };
+  BindGrid(*CellEdi1, *this)
+      .LeftInfo(&Tffpodwsad::CellEdi1LeftInfo)
+      .Oczko(&Tffpodwsad::CellEdi1Oczko)
+      .GrafOczko(&Tffpodwsad::CellEdi1GrafOczko)
+      .Akcja(&Tffpodwsad::CellEdi1Akcja);
   CellEdi1->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
@@ -86,7 +84,7 @@ void Tffpodwsad::CellEdi1LeftInfo(int row, TTekstOczka& cell) const {
   cell.Just[0] = Prawo;
 }
 
-void Tffpodwsad::CellEdi1Oczko(int row, TTekstOczka& cell) const {
+void Tffpodwsad::CellEdi1Oczko(int, int row, TTekstOczka& cell) const {
   if (!bits_ || row < 0 || uint32_t(row) >= bits_->Size()) return;
   cell.Text[0] = WsadItemName(dimension_, uint32_t(row));
 }
@@ -109,7 +107,7 @@ void Tffpodwsad::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
   canvas->SetFontColor(before);
 }
 
-void Tffpodwsad::CellEdi1Akcja(unsigned key) {
+void Tffpodwsad::CellEdi1Akcja(int, int, unsigned& key, int, TShiftState) {
   // Shift and Ctrl held down for a range selection are no action.
   if (key == vk::Shift || key == vk::Control || key == vk::Menu) return;
   if (!bits_) return;

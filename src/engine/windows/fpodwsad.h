@@ -5,6 +5,7 @@
 
 #include "data/tekstoczka.h"
 #include "engine/wsad.h"
+#include "grid/keys.h"
 
 class QFrame;
 class QLabel;
@@ -50,9 +51,10 @@ class Tffpodwsad : public QDialog {
   TScopeBits* bits_ = nullptr;
 
   void CellEdi1LeftInfo(int row, TTekstOczka& cell) const;
-  void CellEdi1Oczko(int row, TTekstOczka& cell) const;
+  void CellEdi1Oczko(int x, int row, TTekstOczka& cell) const;
   void CellEdi1GrafOczko(int x, int y, int x0, int y0);
-  void CellEdi1Akcja(unsigned key);
+  void CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState shift);
 };
 
+// The program's item picker: the scope window's own (Tffwsad::Picker).
 extern Tffpodwsad* ffpodwsad;

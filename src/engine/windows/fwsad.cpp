@@ -9,15 +9,13 @@
 #include <QToolButton>
 #include <memory>
 
-#include "engine/windows/controls.h"
 #include "engine/windows/fpodwsad.h"
+#include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
 namespace {
-std::unique_ptr<Tffwsad> g_window;
-
 constexpr const char* kButtonCaptions[kWsadDimensions] = {"Oddziały", "Godziny", "Nauczyciele", "Przedmioty",
                                                           "Sale"};
 constexpr int kColumnLeft = 8, kColumnStep = 84, kColumnWidth = 78;
@@ -29,7 +27,7 @@ void SetBackground(QLabel* label, const QColor& colour) {
 }
 }  // namespace
 
-Tffwsad* ffwsad = nullptr;
+TOwned<Tffwsad> ffwsad;
 
 Tffwsad::Tffwsad(TWsad& scope, TPlanSettings& settings, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -83,9 +81,14 @@ Tffwsad::Tffwsad(TWsad& scope, TPlanSettings& settings, QWidget* parent)
   subscription_ = settings_.scopeFromCursor.Subscribe([this](bool) { ShowFromCursorState(); });
   ShowFromCursorState();
   Button3->setFocus();
+  // The picker opens over the scope window and lives with it.
+  Picker = new Tffpodwsad(this);
 }
 
-Tffwsad::~Tffwsad() { settings_.scopeFromCursor.Unsubscribe(subscription_); }
+Tffwsad::~Tffwsad() {
+  settings_.scopeFromCursor.Unsubscribe(subscription_);
+  if (ffpodwsad == Picker) ffpodwsad = nullptr;
+}
 
 void Tffwsad::ShowFromCursorState() {
   const TCheckState& box = settings_.scopeFromCursor;
@@ -134,10 +137,10 @@ void Tffwsad::SpeedButton3Click() {}
 void Tffwsad::SpeedButton4Click() { accept(); }
 
 void Tffwsad::ButtonClick(WsadDimension d) {
-  if (!buttons[size_t(d)]->isEnabled() || !ffpodwsad) return;
+  if (!buttons[size_t(d)]->isEnabled()) return;
   scope_.FitToData();
-  ffpodwsad->BindDimension(scope_.Selection(d), d);
-  modal::Exec(*ffpodwsad);
+  Picker->BindDimension(scope_.Selection(d), d);
+  modal::Exec(*Picker);
   UpdateCounts();
 }
 
@@ -152,18 +155,4 @@ void Tffwsad::keyPressEvent(QKeyEvent* event) {
     default:
       QDialog::keyPressEvent(event);
   }
-}
-
-void CreateScopeWindows() {
-  DestroyScopeWindows();
-  g_window = std::make_unique<Tffwsad>();
-  ffwsad = g_window.get();
-  // The picker opens over the scope window and lives with it.
-  ffpodwsad = new Tffpodwsad(ffwsad);
-}
-
-void DestroyScopeWindows() {
-  ffpodwsad = nullptr;
-  ffwsad = nullptr;
-  g_window.reset();
 }

@@ -7,12 +7,14 @@
 
 #include "engine/plopcje.h"
 #include "engine/wsad.h"
+#include "platform/owned.h"
 
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
+class Tffpodwsad;
 
 class Tffwsad : public QDialog {
   Q_OBJECT
@@ -34,6 +36,7 @@ class Tffwsad : public QDialog {
   QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
   QCheckBox* CheckBox1;  // "Z pozycji kursora w Planie"
+  Tffpodwsad* Picker;    // the item picker, a window of its own over this one
   int HelpContext = 630;
 
   TWsad& Scope() { return scope_; }
@@ -62,8 +65,5 @@ class Tffwsad : public QDialog {
   void ShowFromCursorState();
 };
 
-// The program's scope window and its item picker (fpodwsad.h), created
-// together at start-up and destroyed before the application object.
-extern Tffwsad* ffwsad;
-void CreateScopeWindows();
-void DestroyScopeWindows();
+// The program's scope window; its item picker is ffpodwsad (fpodwsad.h).
+extern TOwned<Tffwsad> ffwsad;

@@ -60,7 +60,7 @@ void TCellPainter::DrawBars(int n, TColor colour) {
     const int top = Top + Height - (i + 1) * h;
     Canvas->SetBrushColor(ToQColor(colour));
     Canvas->FillRect(QRect(x1, top, x2 - x1, h));
-    Canvas->SetPenColor(ToQColor(0xFFFF00));  // aqua, and left so
+    Canvas->SetPenColor(ToQColor(kAqua));  // and left so
     Canvas->Line(x1, top, x2, top);
   }
 }

@@ -20,7 +20,7 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
-Tffopcje* ffopcje = nullptr;
+TOwned<Tffopcje> ffopcje;
 
 namespace {
 constexpr int kHelpContext = 60;

@@ -5,6 +5,8 @@
 #include <QDialog>
 #include <vector>
 
+#include "platform/owned.h"
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -55,5 +57,5 @@ class Tffopcje : public QDialog {
   bool showing_ = false;
 };
 
-// The one instance, created with the main window.
-extern Tffopcje* ffopcje;
+// The program's one grid options dialog; a press on a grid's corner opens it.
+extern TOwned<Tffopcje> ffopcje;

@@ -25,14 +25,15 @@ class ErrorWindowTest : public ::testing::Test {
     modal::Reset();
     modal::SetRequireAnswers(true);
     help::Reset();
-    CreateErrorWindow();
+    ffpl_err.Create();
+    SetErrorReporter(ffpl_err);
     ASSERT_NE(ffpl_err, nullptr);
     ASSERT_EQ(GetErrorReporter(), ffpl_err);
   }
   void TearDown() override {
     EXPECT_EQ(modal::Pending(), 0) << "an expected error window never came";
     EXPECT_EQ(modal::UnansweredCount(), 0) << "an error window came unexpected";
-    DestroyErrorWindow();
+    ffpl_err.Destroy();
     EXPECT_EQ(GetErrorReporter(), nullptr);
     modal::SetRequireAnswers(false);
     modal::Reset();

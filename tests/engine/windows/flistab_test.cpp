@@ -25,7 +25,6 @@
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-constexpr TColor kAqua = 0xFFFF00, kFuchsia = 0xFF00FF;
 
 class VariantWindowTest : public EngineTest {
  protected:
@@ -51,11 +50,13 @@ class VariantWindowTest : public EngineTest {
         .Cell(1, 0, 3, 0)
         .Group(0, {0, 1});
     Plan->Prepare();
-    CreateVariantWindows();
+    fflistab.Create();
+    fflistac = fflistab->rooms;
+    ListaWariantow.SetChooser(fflistab);
     fflistab->resize(700, 400);  // every row in view
   }
   void TearDown() override {
-    DestroyVariantWindows();
+    fflistab.Destroy();
     EXPECT_EQ(modal::Pending(), 0);
     EXPECT_EQ(modal::UnansweredCount(), 0);
     modal::SetRequireAnswers(false);
@@ -157,7 +158,7 @@ TEST_F(VariantWindowTest, FlagsShowAsDotsInTheLegendsColours) {
     TRecordingCanvas canvas;
     w.CellEdi1->PaintCells(canvas, QRegion(w.CellEdi1->viewport()->rect()));
     TRect cell;
-    ASSERT_TRUE(w.CellEdi1->CellRect(7, b + 1, cell));  // grid column of "Komunikat"
+    ASSERT_TRUE(w.CellEdi1->CellRect(6, b, cell));  // "Komunikat"
     std::vector<const TRecordingCanvas::Op*> dots;
     for (const auto* op : canvas.OfKind(TRecordingCanvas::Kind::Ellipse))
       if (op->rect.top() >= cell.Top && op->rect.bottom() < cell.Bottom) dots.push_back(op);
@@ -168,7 +169,7 @@ TEST_F(VariantWindowTest, FlagsShowAsDotsInTheLegendsColours) {
     EXPECT_EQ(dots[1]->brush, ToQColor(0xFF00FF));  // flag 64: fuchsia
     // The sorted column's header carries the triangle.
     TRect header;
-    ASSERT_TRUE(w.CellEdi1->CellRect(8, 0, header));
+    ASSERT_TRUE(w.CellEdi1->CellRect(7, -1, header));
     const auto triangles = canvas.OfKind(TRecordingCanvas::Kind::Polygon);
     ASSERT_EQ(triangles.size(), 1u);
     EXPECT_TRUE(triangles[0]->points.boundingRect().intersects(
@@ -312,7 +313,7 @@ TEST_F(RoomWindowTest, TheRoomsWindowTakesClicksWhileTheVariantListIsModal) {
   QTimer::singleShot(0, [&] {
     Tfflistac& r = *fflistac;
     TRect cell;
-    ASSERT_TRUE(r.CellEdi1->CellRect(1, 2, cell));
+    ASSERT_TRUE(r.CellEdi1->CellRect(0, 1, cell));
     const QPoint at = r.CellEdi1->viewport()->mapTo(&r, QPoint(cell.Left + 5, cell.Top + 5));
     QTest::mouseClick(r.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     roomRowSeen = r.CellEdi1->CurY();

@@ -28,10 +28,7 @@ class ScopeWindowTest : public SchoolTest {
  protected:
   void SetUp() override {
     SchoolTest::SetUp();
-    PlanSettings.options = TPlanOptions();
     PlanSettings.ManualPreset();
-    PlanSettings.scopeFromCursor.SetEnabled(true);
-    Wsad.Clear();
     modal::Reset();
     modal::SetRequireAnswers(true);
     SchoolBuilder()
@@ -43,10 +40,11 @@ class ScopeWindowTest : public SchoolTest {
         .Class("1a")
         .Class("1b")
         .Subject("Matematyka");
-    CreateScopeWindows();
+    ffwsad.Create();
+    ffpodwsad = ffwsad->Picker;
   }
   void TearDown() override {
-    DestroyScopeWindows();
+    ffwsad.Destroy();
     EXPECT_EQ(modal::Pending(), 0);
     EXPECT_EQ(modal::UnansweredCount(), 0);
     modal::SetRequireAnswers(false);
@@ -135,7 +133,7 @@ TEST_F(ScopeWindowTest, ThePickerInvertsTheSelectedRowsAndShowsThemInBlue) {
       EXPECT_EQ(picker.CellEdi1->Ily(), 3);
       EXPECT_EQ(picker.Label2->text(), QStringLiteral("3"));
       // Rows 2 and 3 selected, then any key on the cursor cell.
-      picker.CellEdi1->SetSelection({1, 2, 1, 3});
+      picker.CellEdi1->SetSelection({0, 1, 0, 2});
       QTest::keyClick(picker.CellEdi1, Qt::Key_Space);
       EXPECT_EQ(picker.Label2->text(), QStringLiteral("1"));
       EXPECT_TRUE(picker.Bits()->Get(0));

@@ -169,7 +169,7 @@ class ClipboardWidgetTest : public GridWidgetTest {
 TEST_F(ClipboardWidgetTest, CtrlCPutsTheTableOnTheClipboardAndCtrlVBringsItBack) {
   cells = {{{1, 1}, PL("Żółw")}, {{2, 1}, "b"}, {{1, 2}, "c\r\nd"}, {{2, 2}, ""}};
   const auto original = cells;
-  grid->SetSelection({2, 2, 3, 3});
+  grid->SetSelection({1, 1, 2, 2});
   QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Żółw\tb\r\n\"c\n\nd\"\t\r\n"));
 
@@ -183,7 +183,7 @@ TEST_F(ClipboardWidgetTest, CtrlCPutsTheTableOnTheClipboardAndCtrlVBringsItBack)
 
   // Shift+Ins and Ctrl+Ins do the same.
   cells = original;
-  grid->SetSelection({2, 2, 3, 2});
+  grid->SetSelection({1, 1, 2, 1});
   QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("Żółw\tb\r\n"));
   cells.clear();

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include "grid/windows/bindgrid.h"
 #include "grid/windows/fontdialog.h"
 #include "grid/windows/fopcje.h"
 #include "grid_widget_fixture.h"
@@ -15,10 +16,10 @@ namespace {
 
 class OptionsTest : public GridWidgetTest {
  protected:
-  std::unique_ptr<Tffopcje> dlg;
+  Tffopcje* dlg = nullptr;  // the program's one dialog
   void SetUp() override {
     GridWidgetTest::SetUp();
-    dlg = std::make_unique<Tffopcje>();
+    dlg = &ffopcje.Create();
     modal::SetRequireAnswers(true);
     grid->SetIlx(3);
     grid->SetIly(2);
@@ -31,7 +32,7 @@ class OptionsTest : public GridWidgetTest {
   void TearDown() override {
     EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog showed that no test answered";
     EXPECT_EQ(modal::Pending(), 0) << "an expected dialog never showed";
-    dlg.reset();
+    ffopcje.Destroy();
     GridWidgetTest::TearDown();
   }
   std::vector<int> Widths() const { return {grid->ColWidth(0), grid->ColWidth(1), grid->ColWidth(2)}; }
@@ -43,7 +44,7 @@ TEST_F(OptionsTest, OpeningAndClosingChangesNoSize) {
   for (bool proportional : {false, true}) {
     SCOPED_TRACE(proportional);
     modal::Arm([&](QDialog& d) {
-      EXPECT_EQ(&d, dlg.get());
+      EXPECT_EQ(&d, dlg);
       EXPECT_EQ(dlg->SpinEdit1->value(), 50);
       EXPECT_EQ(dlg->SpinEdit3->value(), 100);  // per cent, or DefaultSzerIo
       EXPECT_EQ(Widths(), (std::vector<int>{100, 51, 30}));
@@ -136,8 +137,7 @@ TEST_F(OptionsTest, ProportionalRowHeightsReturnToTheOpeningHeights) {
 }
 
 TEST_F(OptionsTest, ADoubleClickOnTheCornerOpensTheDialogOnce) {
-  ffopcje = dlg.get();
-  grid->OnLeftTopAkcja = [this](TCellEdiModel&, int, TShiftState) { ffopcje->ShowForGrid(grid, true, true); };
+  BindGrid(*grid, *window).OptionsOnCorner(true, true);
   int shown = 0;
   modal::Arm([&](QDialog& d) {
     ++shown;
@@ -154,7 +154,6 @@ TEST_F(OptionsTest, ADoubleClickOnTheCornerOpensTheDialogOnce) {
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Widths(), (std::vector<int>{150, 76, 45}));
   EXPECT_FALSE(dlg->Showing());
-  ffopcje = nullptr;
 }
 
 TEST_F(OptionsTest, JustificationAndFrozenMargins) {

@@ -59,8 +59,8 @@ TEST_F(GridPaintTest, UnassignedHeadersShowLettersAndNumbers) {
   EXPECT_EQ(TextsOf(1, 0), (std::vector<QString>{" A"}));
   EXPECT_EQ(TextsOf(0, 3), (std::vector<QString>{"3"}));
   EXPECT_TRUE(TextsOf(0, 0).empty());
-  grid->SetLeftCol(24);  // data column 23 first, then 24, 25, 26
-  ASSERT_EQ(grid->LeftCol(), 24);
+  grid->GridState().SetLeftCol(24);  // data column 23 first, then 24, 25, 26
+  ASSERT_EQ(grid->GridState().LeftCol(), 24);
   PaintAll();
   auto aa = rec.TextsIn(QRect(51 + 3 * 101, 0, 100, 14));
   ASSERT_EQ(aa.size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(GridPaintTest, ColoursOnScreenProvedByPixels) {
   EXPECT_EQ(at(1, 1), QColor(255, 255, 0));    // OczkoKolor
   EXPECT_EQ(at(3, 3), QColor(0, 0, 0));        // the cursor cell
   EXPECT_EQ(at(0, 1), QColor(192, 192, 192));  // InfoKolor
-  grid->SetSelection({1, 1, 3, 3});
+  grid->SetSelection({0, 0, 2, 2});
   const QImage sel = grid->viewport()->grab().toImage();
   EXPECT_EQ(sel.pixelColor(CellRect(1, 1).topLeft() + QPoint(1, 1)), QColor(128, 128, 128));
 }
@@ -215,8 +215,8 @@ TEST_F(GridPaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
   grid->SetIlx(30);
   grid->SetIly(40);
   grid->ApplyFreezeMargins();  // data column 0 and row 0 frozen
-  grid->SetLeftCol(10);
-  grid->SetTopRow(12);
+  grid->GridState().SetLeftCol(10);
+  grid->GridState().SetTopRow(12);
   QApplication::processEvents();
   std::vector<std::pair<int, int>> painted;
   grid->OnOczko = [&](TCellEdiModel&, int x, int y, TTekstOczka&) { painted.push_back({x, y}); };
@@ -232,7 +232,7 @@ TEST_F(GridPaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
     cols.insert(x);
   }
   // header, frozen data column 0, then data columns 9.. as far as the view reaches (partly shown too)
-  const int inView = grid->VisibleColCount();
+  const int inView = grid->GridState().VisibleColCount();
   EXPECT_TRUE(cols.count(-1));
   EXPECT_TRUE(cols.count(0));
   for (int x = 9; x < 9 + inView + 1; ++x) EXPECT_TRUE(cols.count(x)) << x;
@@ -248,7 +248,7 @@ TEST_F(GridPaintTest, NarrowRefreshesRepaintTheWholeRowOrColumnInView) {
   }
   EXPECT_TRUE(rows.count(-1));
   EXPECT_TRUE(rows.count(0));
-  for (int y = 11; y < 11 + grid->VisibleRowCount() + 1; ++y) EXPECT_TRUE(rows.count(y)) << y;
+  for (int y = 11; y < 11 + grid->GridState().VisibleRowCount() + 1; ++y) EXPECT_TRUE(rows.count(y)) << y;
 
   // A row scrolled out of view has nothing on screen to repaint.
   painted.clear();

@@ -1,0 +1,118 @@
+#include "app/owner.h"
+
+#include <QCoreApplication>
+
+#include "app/fmenu.h"
+#include "app/plosa.h"
+#include "app/safefile.h"
+#include "data/windows/fpl_err.h"
+#include "engine/plopcje.h"
+#include "engine/progress.h"
+#include "engine/warianty.h"
+#include "engine/windows/flistab.h"
+#include "engine/windows/flistac.h"
+#include "engine/windows/fplopcje.h"
+#include "engine/windows/fpodwsad.h"
+#include "engine/windows/fwsad.h"
+#include "grid/windows/fopcje.h"
+#include "plan/fplan.h"
+#include "platform/shell.h"
+
+namespace {
+
+// What the windows of the lower libraries reach of the program.
+class TProgramShell : public IProgramShell {
+ public:
+  void DataWindowClosed(TChange kind) override {
+    if (ffmenu) ffmenu->DataChanged(kind);
+  }
+  // Until the data windows exist, their grids' cell colours are the ones their
+  // records in the data file keep.
+  TColor DataWindowCellColour(TrailerWindow w) const override {
+    return fplosa ? fplosa->records.Layout(w).grid.OczkoKolor : TGridLayout().OczkoKolor;
+  }
+  IFileLayer& Files() override { return SafeFileLayer(); }
+};
+TProgramShell g_shell;
+
+template <typename Record, typename W>
+TRecordHook<Record> RecordOf(W& window) {
+  return {[&window](const Record& r) { window.LoadLayout(r); },
+          [&window](Record& r) { window.SaveLayout(r); }};
+}
+
+// ---- one wiring function per window, in the order of creation
+
+void WireMainWindow() {
+  SetProgramShell(&g_shell);
+  SetBatchProgress(ffmenu);
+}
+
+void WireErrorWindow() {
+  SetErrorReporter(ffpl_err);
+  ffmenu->AddAppWindow(ffpl_err);
+}
+
+void WirePlanWindow() {
+  ffmenu->windows.plan = {[](int) { ffplan->ShowPlan(); }, [] { return ffplan->isVisible(); },
+                          [] { ffplan->close(); }};
+  ffmenu->windows.clearPlan = [] { ffplan->ClearPlan(); };
+  ffmenu->windows.busy = [] { return ffplan->Busy(); };
+  fplosa->hooks.Layout(TrailerWindow::ffplan) = RecordOf<TWindowLayout>(*ffplan);
+  ffmenu->AddAppWindow(ffplan);
+}
+
+void WirePlanOptionsWindow() {
+  fplosa->hooks.planOptions = {[](const TPlanOptionsRecord& r) {
+                                 PlanSettings.options.FromRecord(r);
+                                 ffplopcj->Refresh();
+                               },
+                               [](TPlanOptionsRecord& r) { r = PlanSettings.options.ToRecord(); }};
+  ffmenu->AddAppWindow(ffplopcj);
+}
+
+void WireVariantWindows() {
+  fflistac = fflistab->rooms;
+  ListaWariantow.SetChooser(fflistab);
+}
+
+void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
+
+void WireFileModule() {
+  fplosa->dialogOwner = ffmenu;
+  fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
+}
+
+struct TWindowStep {
+  void (*create)();
+  void (*wire)();
+  void (*destroy)();
+};
+
+// The program's order; the windows not built yet keep their places in it.
+const TWindowStep kSteps[] = {
+    {[] { ffmenu.Create(); }, WireMainWindow,
+     [] {
+       SetBatchProgress(nullptr);
+       SetProgramShell(nullptr);
+       ffmenu.Destroy();
+     }},
+    {[] { ffpl_err.Create(); }, WireErrorWindow, [] { ffpl_err.Destroy(); }},
+    {[] { ffplan.Create(); }, WirePlanWindow, [] { ffplan.Destroy(); }},
+    {[] { ffplopcj.Create(); }, WirePlanOptionsWindow, [] { ffplopcj.Destroy(); }},
+    {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
+    {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
+    {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+};
+}  // namespace
+
+void CreateWindows() {
+  DestroyWindows();
+  for (const TWindowStep& s : kSteps) s.create();
+  for (const TWindowStep& s : kSteps) s.wire();
+  ffmenu->RefreshCommands();
+}
+
+void DestroyWindows() {
+  for (auto s = std::rbegin(kSteps); s != std::rend(kSteps); ++s) s->destroy();
+}
