@@ -2,12 +2,14 @@
 // lesson slots (81 x 56 data cells with the slot labels and class headers),
 // three strips in every cell, a mark in some. A repaint must stay well under
 // one frame (16 ms): once for what a full-HD window shows, once for every
-// cell of the grid at once.
+// cell of the grid at once. And the memory a run of long pasted cell texts
+// leaves behind: the peak resident size must stay near where it started.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -86,6 +88,36 @@ void BM_PaintEveryCell(benchmark::State& state) {
   benchmark::DoNotOptimize(painted);
 }
 BENCHMARK(BM_PaintEveryCell)->Unit(benchmark::kMillisecond);
+
+// The process's peak resident size in MB, from /proc/self/status (VmHWM).
+double PeakResidentMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024;  // given in kB
+  return 0;
+}
+
+void BM_PaintDistinctPastedTexts(benchmark::State& state) {
+  const int kTexts = 2000, kLength = 10000;
+  QImage image(80, 39, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const double before = PeakResidentMb();
+  int round = 0;
+  for (auto _ : state) {
+    QPainter p(&image);
+    TPainterCanvas canvas(p);
+    for (int n = 0; n < kTexts; ++n) {
+      QString text = QStringLiteral("%1 %2 ").arg(round).arg(n);
+      text += QString(kLength - text.size(), QLatin1Char('x'));
+      canvas.Text(QRect(0, 0, 80, 39), text, Qt::AlignLeft);
+    }
+    ++round;
+  }
+  state.counters["peak_rss_mb_before"] = before;
+  state.counters["peak_rss_mb_after"] = PeakResidentMb();
+  state.counters["cache_mb"] = double(ShapedTextCacheBytes()) / (1 << 20);
+}
+BENCHMARK(BM_PaintDistinctPastedTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

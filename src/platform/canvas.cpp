@@ -13,7 +13,8 @@ namespace {
 
 // A grid paints the same short texts over and over (subjects, initials, room
 // numbers); shaping a text costs more than drawing it, so one line of text is
-// shaped once per font and kept.
+// shaped once per font and kept. A pasted text may be thousands of characters
+// long, so the cache is bounded in bytes as well as in entries.
 struct ShapedLine {
   QList<QGlyphRun> runs;
   int width = 0;
@@ -22,11 +23,11 @@ struct ShapedLine {
 
 class ShapedTexts {
  public:
-  const ShapedLine& Get(const QString& fontKey, const QFont& font, const QString& text) {
+  // By value: the runs are shared, and a line too long to keep has no other home.
+  ShapedLine Get(const QString& fontKey, const QFont& font, const QString& text) {
     const QString key = fontKey + QChar(0) + text;
     auto it = lines_.constFind(key);
     if (it != lines_.constEnd()) return *it;
-    if (lines_.size() >= kMaxEntries) lines_.clear();
     ShapedLine s;
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -38,14 +39,36 @@ class ShapedTexts {
       s.width = int(std::ceil(line.naturalTextWidth()));
     }
     s.height = QFontMetrics(font).height();
-    return *lines_.insert(key, s);
+    const size_t cost = Cost(key, s);
+    // Such a line is not painted again and again; keeping it would only push
+    // the grid's short texts out.
+    if (cost > kMaxEntryBytes) return s;
+    if (lines_.size() >= kMaxEntries || bytes_ + cost > kShapedTextCacheMaxBytes) Clear();
+    bytes_ += cost;
+    lines_.insert(key, s);
+    return s;
   }
 
-  void Clear() { lines_.clear(); }
+  void Clear() {
+    lines_.clear();
+    bytes_ = 0;
+  }
+  size_t Bytes() const { return bytes_; }
 
  private:
+  // An estimate: the key's characters, each glyph's index and position, the entry.
+  static size_t Cost(const QString& key, const ShapedLine& s) {
+    size_t glyphs = 0;
+    for (const QGlyphRun& run : s.runs) glyphs += size_t(run.glyphIndexes().size());
+    return size_t(key.size()) * sizeof(QChar) + glyphs * (sizeof(quint32) + sizeof(QPointF)) +
+           sizeof(ShapedLine);
+  }
+
   static constexpr qsizetype kMaxEntries = 8192;
+  // About 3,000 characters, wider than any screen.
+  static constexpr size_t kMaxEntryBytes = 64 * 1024;
   QHash<QString, ShapedLine> lines_;
+  size_t bytes_ = 0;
 };
 
 ShapedTexts& Shaped() {
@@ -121,7 +144,7 @@ void TPainterCanvas::Text(const QRect& r, const QString& text, int flags) {
   // Glyphs shaped for the screen do not suit a printer's resolution.
   if (!mnemonic && !lines && !printer_) {
     // One line that fits needs neither the clip nor a new layout.
-    const ShapedLine& s = Shaped().Get(fontKey_, Font(), text);
+    const ShapedLine s = Shaped().Get(fontKey_, Font(), text);
     if (s.width <= r.width() && s.height <= r.height()) {
       int x = r.left();
       if (flags & Qt::AlignRight)
@@ -135,6 +158,8 @@ void TPainterCanvas::Text(const QRect& r, const QString& text, int flags) {
   if (p_.font() != Font()) p_.setFont(Font());
   p_.drawText(r, flags, lines ? WithLineFeeds(text) : text);
 }
+
+size_t ShapedTextCacheBytes() { return Shaped().Bytes(); }
 
 // ------------------------------------------------------------ recording
 

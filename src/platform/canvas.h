@@ -11,6 +11,7 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 class QPainter;
@@ -77,6 +78,13 @@ class TPainterCanvas : public TCanvas {
   unsigned fontSerialSeen_ = ~0u;
   QString fontKey_;
 };
+
+// TPainterCanvas keeps the lines of text it shaped for the screen; whatever
+// is painted, they take at most this many bytes (an estimate of the glyphs and
+// keys held). ShapedTextCacheBytes() is the estimate now, for tests and
+// measurements.
+inline constexpr size_t kShapedTextCacheMaxBytes = size_t(8) << 20;
+size_t ShapedTextCacheBytes();
 
 class TRecordingCanvas : public TCanvas {
  public:
