@@ -473,3 +473,95 @@ void GenerateSchool(SchoolProfile profile, uint64_t seed) {
   Prog->modified = 0;
   BumpDataGeneration();
 }
+
+// --- The example file's window records --------------------------------------------
+
+namespace {
+// The screen the example file is arranged for, and what a window manager adds
+// around a window's client area.
+constexpr int kScreenWidth = 1600, kScreenHeight = 1000, kTaskBar = 40;
+constexpr int kTitleBar = 30, kBorder = 4, kGap = 6;
+
+// The main window's client area: its fixed size with the menu bar.
+constexpr int kMainClientWidth = 440, kMainClientHeight = 146;
+
+// The plan grid: a vertical scroll bar and the grid's frame take this much of
+// the window's width; every column and row adds a one-pixel line.
+constexpr int kGridChrome = 24;
+constexpr int kHeaderWidth = 30, kHeaderHeight = 14;  // as the window has them
+constexpr int kLabelWidth = 90;                       // "Poniedziałek", "11:50-12:35"
+constexpr int kClassHeaderHeight = 30;                // the name and "34 [32]"
+constexpr int kSlotHeight = 45;                       // subject, teacher and room
+
+// The variant list and its rooms as they are designed: their columns (the
+// header first), heights and cell colour.
+constexpr TColor kAqua = 0xFFFF00;
+const std::vector<int32_t> kVariantColumns = {30, 25, 30, 80, 55, 55, 25, 180, 25, 30};
+const std::vector<int32_t> kRoomColumns = {30, 45, 180, 25};
+constexpr int kVariantHeight = 213, kRoomsHeight = 150;
+// The plan window's tool buttons end here in its client area; the variant
+// list keeps clear of them.
+constexpr int kPlanButtonsRight = 472;
+
+// A record's rectangle is the frame's top-left corner with the client area's size.
+TBoundsRect Place(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+int FrameRight(const TBoundsRect& b) { return b.right + 2 * kBorder; }
+
+// A list window is as wide as its columns with their lines and a scroll bar.
+int ListWidth(const std::vector<int32_t>& columns) {
+  int w = 21 + columns[0];
+  for (size_t i = 1; i < columns.size(); ++i) w += columns[i] + 1;
+  return w;
+}
+
+TGridLayout ListLayout(const std::vector<int32_t>& columns) {
+  TGridLayout g;
+  g.DefaultSzerIo = 100;  // the grid's own defaults
+  g.DefaultWysIo = 14;
+  g.OczkoKolor = kAqua;
+  g.colWidths = columns;
+  g.rowHeights = {25, 14};
+  return g;
+}
+}  // namespace
+
+TArchiveTrailer ExampleTrailer() {
+  TArchiveTrailer t;
+  // The main window at its designed place; its record is its frame.
+  t.mainWindow = {3, 2, 3 + kMainClientWidth + 2 * kBorder, 2 + kTitleBar + kMainClientHeight + kBorder};
+
+  // The plan below it, the rest of the screen: every class in view at once,
+  // so that a slot reads across the whole school in one row.
+  const int planTop = t.mainWindow.bottom + kGap;
+  const int planWidth = kScreenWidth - 2 * t.mainWindow.left - 2 * kBorder;
+  const int planHeight = kScreenHeight - kTaskBar - planTop - kTitleBar - kBorder;
+  TWindowLayout& plan = t.Layout(TrailerWindow::ffplan);
+  plan.bounds = Place(t.mainWindow.left, planTop, planWidth, planHeight);
+  const int classes = int(Oddzialy->Count()), slots = int(Dni->totalSlots);
+  const int classWidth =
+      std::max(1, (planWidth - kGridChrome - kHeaderWidth - kLabelWidth - 2) / std::max(1, classes) - 1);
+  TGridLayout& g = plan.grid;
+  g.DefaultSzerIo = classWidth;
+  g.DefaultWysIo = kSlotHeight;
+  g.colWidths.assign(size_t(classes) + 2, classWidth);
+  g.colWidths[0] = kHeaderWidth;
+  g.colWidths[1] = kLabelWidth;
+  g.rowHeights.assign(size_t(slots) + 2, kSlotHeight);
+  g.rowHeights[0] = kHeaderHeight;
+  g.rowHeights[1] = kClassHeaderHeight;
+
+  // The variant list and its rooms side by side beside the main window, over
+  // the plan's title and menu bars only: the grid stays in view while a
+  // variant is chosen.
+  TWindowLayout& variants = t.Layout(TrailerWindow::fflistab);
+  variants.bounds = Place(t.mainWindow.left + kBorder + kPlanButtonsRight + 2 * kGap, t.mainWindow.top,
+                          ListWidth(kVariantColumns), kVariantHeight);
+  variants.grid = ListLayout(kVariantColumns);
+  TWindowLayout& rooms = t.Layout(TrailerWindow::fflistac);
+  rooms.bounds =
+      Place(FrameRight(variants.bounds) + kGap, t.mainWindow.top, ListWidth(kRoomColumns), kRoomsHeight);
+  rooms.grid = ListLayout(kRoomColumns);
+  return t;
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/trailer.h"
+
 // A small generator of our own, so that a seed gives the same school on every
 // platform and library (the standard distributions are not specified bit for bit).
 class SplitMix64 {
@@ -31,3 +33,8 @@ const char* ProfileName(SchoolProfile p);
 
 // Replaces the live data objects with a new school of the profile.
 void GenerateSchool(SchoolProfile profile, uint64_t seed);
+
+// The window records of the example file, for the example school in the live
+// data objects: the windows arranged as a planner would on a 1600 x 1000
+// screen; the records it does not name keep their defaults.
+TArchiveTrailer ExampleTrailer();

@@ -16,8 +16,10 @@ int Usage() {
   return 2;
 }
 
-bool Write(const std::filesystem::path& out) {
-  if (SaveArchiveFile(out, TArchiveTrailer())) return true;
+// Generated files carry empty window records, except the example file, whose
+// windows are arranged as a planner would have them.
+bool Write(const std::filesystem::path& out, const TArchiveTrailer& trailer = TArchiveTrailer()) {
+  if (SaveArchiveFile(out, trailer)) return true;
   std::fprintf(stderr, "gen_school: cannot write %s\n", out.c_str());
   return false;
 }
@@ -33,7 +35,7 @@ int WriteCorpus(const std::filesystem::path& dir) {
     if (!Write(dir / ("small-" + std::to_string(seed) + ".tmr"))) return 1;
   }
   GenerateSchool(SchoolProfile::example, 1);
-  return Write(dir / "example.tmr") ? 0 : 1;
+  return Write(dir / "example.tmr", ExampleTrailer()) ? 0 : 1;
 }
 }  // namespace
 
@@ -50,5 +52,5 @@ int main(int argc, char** argv) {
   }
   if (i != argc - 1) return Usage();
   GenerateSchool(profile, seed);
-  return Write(argv[i]) ? 0 : 1;
+  return Write(argv[i], profile == SchoolProfile::example ? ExampleTrailer() : TArchiveTrailer()) ? 0 : 1;
 }

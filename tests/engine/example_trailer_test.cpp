@@ -1,0 +1,132 @@
+// The example file's window records as a planner sees them on a 1600 x 1000
+// screen: every window in view and clear of the others, the plan's rows and
+// columns big enough for what the plan writes in them, and the records
+// through the file unchanged.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "data/archive.h"
+#include "gen_school.h"
+#include "support/school_fixture.h"
+
+namespace {
+constexpr int kScreenWidth = 1600, kWorkAreaHeight = 1000 - 40;  // above a task bar
+constexpr int kTitleBar = 30, kBorder = 4;                       // a window manager's frame
+// Below the plan window's client top: its menu bar and tool panel, then the grid.
+constexpr int kPlanGridOffset = 19 + 81;
+constexpr int kScrollBar = 20;
+// The grid font, Arial 8 pt at 96 dpi, generously: a line and a character;
+// a strip's text sits 2 pixels in from both edges.
+constexpr int kLine = 14, kCharWidth = 7, kStripPadding = 4;
+
+struct Rect {
+  int left, top, right, bottom;
+};
+
+// A window record holds the frame's top-left corner and the client area's size.
+Rect Frame(const TBoundsRect& b) {
+  return {b.left, b.top, b.right + 2 * kBorder, b.bottom + kTitleBar + kBorder};
+}
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+bool OnScreen(const Rect& r) {
+  return r.left >= 0 && r.top >= 0 && r.right <= kScreenWidth && r.bottom <= kWorkAreaHeight;
+}
+int TextWidth(const AnsiString& text) { return int(text.size()) * kCharWidth + kStripPadding; }
+
+class ExampleTrailerTest : public SchoolTest {
+ protected:
+  void SetUp() override {
+    SchoolTest::SetUp();
+    GenerateSchool(SchoolProfile::example, 1);
+    trailer = ExampleTrailer();
+  }
+  TArchiveTrailer trailer;
+};
+
+TEST_F(ExampleTrailerTest, WindowsLieOnTheScreenClearOfEachOther) {
+  // The main window's record is its frame, at its designed place.
+  const TBoundsRect& m = trailer.mainWindow;
+  EXPECT_EQ(m.left, 3);
+  EXPECT_EQ(m.top, 2);
+  EXPECT_GE(m.right - m.left, 440);
+  EXPECT_GE(m.bottom - m.top, 170);
+  const Rect main{m.left, m.top, m.right, m.bottom};
+
+  const Rect plan = Frame(trailer.Layout(TrailerWindow::ffplan).bounds);
+  const int planGridTop = trailer.Layout(TrailerWindow::ffplan).bounds.top + kTitleBar + kPlanGridOffset;
+  const struct {
+    const char* name;
+    TrailerWindow window;
+  } cases[] = {{"plan", TrailerWindow::ffplan},
+               {"variants", TrailerWindow::fflistab},
+               {"rooms", TrailerWindow::fflistac}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBoundsRect& b = trailer.Layout(c.window).bounds;
+    ASSERT_GT(b.right, b.left);
+    ASSERT_GT(b.bottom, b.top);
+    const Rect f = Frame(b);
+    EXPECT_TRUE(OnScreen(f));
+    EXPECT_FALSE(Overlap(f, main));
+    // The lists come up while a variant is chosen: the plan's grid stays in view.
+    if (c.window != TrailerWindow::ffplan) {
+      EXPECT_LE(f.bottom, planGridTop);
+    }
+  }
+  EXPECT_FALSE(Overlap(Frame(trailer.Layout(TrailerWindow::fflistab).bounds),
+                       Frame(trailer.Layout(TrailerWindow::fflistac).bounds)));
+  EXPECT_GE(plan.bottom - plan.top, kWorkAreaHeight / 2);  // the working window is the big one
+}
+
+TEST_F(ExampleTrailerTest, PlanRowsAndColumnsHoldWhatThePlanWrites) {
+  const TWindowLayout& plan = trailer.Layout(TrailerWindow::ffplan);
+  const TGridLayout& g = plan.grid;
+  // Grid column 0 and row 0 are the headers; then the slot labels' column and
+  // the class names' row; one column a class, one row a slot.
+  const size_t classes = Oddzialy->Count(), slots = Dni->totalSlots;
+  ASSERT_EQ(g.colWidths.size(), classes + 2);
+  ASSERT_EQ(g.rowHeights.size(), slots + 2);
+
+  // A slot's label: date, full day name and hour on three lines.
+  ASSERT_TRUE(Dni->showDates);
+  int label = 0;
+  for (uint32_t d = 0; d < Dni->DayCount(); ++d) {
+    label = std::max({label, TextWidth(Dni->DateText(d)), TextWidth(Dni->DayName(d, 0))});
+    for (const auto& h : Dni->days[d].hours) label = std::max(label, TextWidth(h.label));
+  }
+  EXPECT_GE(g.colWidths[1], label);
+  // A lesson's subject, teacher and room on three lines; a class's name over its hours.
+  EXPECT_GE(g.rowHeights[1], 2 * kLine);
+  for (size_t r = 2; r < g.rowHeights.size(); ++r) EXPECT_GE(g.rowHeights[r], 3 * kLine) << "row " << r;
+  int surname = 0;
+  for (const TNaucz& t : Nauczle->items) surname = std::max(surname, TextWidth(t.surname));
+  for (size_t c = 2; c < g.colWidths.size(); ++c) EXPECT_GE(g.colWidths[c], surname) << "column " << c;
+
+  // Every class in view at once: a slot reads across the whole school.
+  int width = kScrollBar;
+  for (int32_t w : g.colWidths) width += w + 1;
+  EXPECT_LE(width, plan.bounds.right - plan.bounds.left);
+}
+
+TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {
+  TArchiveTrailer back;
+  const TLoadResult r = LoadArchive(WriteArchiveImage(trailer), kArchiveOwn, back);
+  ASSERT_TRUE(r) << r.failure;
+  EXPECT_EQ(back, trailer);
+
+  const TArchiveTrailer empty;
+  for (size_t w = 0; w < size_t(TrailerWindow::count); ++w) {
+    const auto window = TrailerWindow(w);
+    if (window == TrailerWindow::ffplan || window == TrailerWindow::fflistab ||
+        window == TrailerWindow::fflistac)
+      continue;
+    EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
+  }
+  EXPECT_EQ(trailer.planOptions, empty.planOptions);
+  EXPECT_EQ(trailer.html, empty.html);
+}
+
+}  // namespace
