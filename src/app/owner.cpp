@@ -74,6 +74,8 @@ void WirePlanOptionsWindow() {
 void WireVariantWindows() {
   fflistac = fflistab->rooms;
   ListaWariantow.SetChooser(fflistab);
+  fplosa->hooks.Layout(TrailerWindow::fflistab) = RecordOf<TWindowLayout>(*fflistab);
+  fplosa->hooks.Layout(TrailerWindow::fflistac) = RecordOf<TWindowLayout>(*fflistac);
 }
 
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
@@ -103,6 +105,8 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+    // A press on the corner of any grid opens it.
+    {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
 };
 }  // namespace
 

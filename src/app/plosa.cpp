@@ -70,6 +70,9 @@ QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilters(QtNameFilters(spec.filter));
   dialog.setDefaultSuffix(QString::fromLatin1(spec.defaultExt));
+  // Qt's Polish translation names the save button "Zachowaj"; the program's
+  // own word for saving is "Zapisz".
+  if (save) dialog.setLabelText(QFileDialog::Accept, ToQ(PL("Zapisz")));
   if (!current.isEmpty())
     dialog.selectFile(current);
   else

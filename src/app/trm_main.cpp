@@ -1,7 +1,11 @@
 #include "app/trm_main.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QToolTip>
+#include <QTranslator>
 #include <exception>
 
 #include "app/fmenu.h"
@@ -9,6 +13,7 @@
 #include "data/fpl_err.h"
 #include "data/windows/fpl_err.h"
 #include "platform/help.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 bool TTarmApplication::notify(QObject* receiver, QEvent* event) {
@@ -21,9 +26,28 @@ bool TTarmApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
+namespace {
+// Qt's own dialogs (open, save, the Yes/No/Cancel boxes) speak Polish with
+// the program; without the translation installed they stay in English.
+void LoadQtTranslation() {
+  static QPointer<QTranslator> installed;
+  if (installed) return;
+  auto* qt = new QTranslator(qApp);
+  if (!qt->load(QLocale(QLocale::Polish, QLocale::Poland), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete qt;
+    return;
+  }
+  QCoreApplication::installTranslator(qt);
+  installed = qt;
+}
+}  // namespace
+
 void StartProgram() {
   QCoreApplication::setApplicationName(QStringLiteral("Tarmino 2001"));
   help::SetHelpFile(QStringLiteral("Tarmhlp.hlp"));
+  LoadQtTranslation();
+  KeepWindowsOnScreen();
   CreateWindows();
   QPalette hints = QToolTip::palette();
   hints.setColor(QPalette::ToolTipBase, ToQColor(kAqua));

@@ -457,9 +457,16 @@ void Tffplan::FormClose() {
   if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(TChange::Plan);
 }
 
-void Tffplan::DataChangedElsewhere(TChange) {
+void Tffplan::DataChangedElsewhere(TChange change) {
   // The plan's own commands repaint what they changed themselves.
-  if (busy_ || !isVisible()) return;
+  if (busy_) return;
+  if (change == TChange::SchoolReplaced) {
+    // The old school's selection must not act on the new one: back to the first cell.
+    FitGrid(*CellEdi1);
+    const int x = ColumnOfClass(0), y = RowOfSlot(0);
+    CellEdi1->SetSelection({x, y, x, y});
+  }
+  if (!isVisible()) return;
   FollowData();
   CellEdi1->RefreshAll();
 }
@@ -475,7 +482,7 @@ void Tffplan::FollowData() {
 // ------------------------------------------------------------ the layout record
 
 void Tffplan::LoadLayout(const TWindowLayoutRecord& layout) {
-  if (busy_) return;
+  if (busy_ || !FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
   FitGrid(*CellEdi1);

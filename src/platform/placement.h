@@ -1,19 +1,36 @@
-// A window's place in the data file's layout records, for every window the
-// records keep (the main window too): applying and producing the bounds.
+// A window's place: its record in the data file (the main window's too) and
+// the screen it must stay on. A window placed from a record, or shown at its
+// designed position, is moved inside the screen's available area when it
+// would leave it, so that its title bar can always be reached; as long as it
+// stays where it was put, its record comes back as the file had it, so a
+// file opened on a smaller screen is not rewritten by saving it.
 #pragma once
+#include <QRect>
+
 #include "data/trailer.h"
 
 class QWidget;
 
 // Frame position and client size. Applying keeps the size within what a
 // screen can hold, so a damaged record cannot make a window vanish or
-// explode; an empty rectangle says nothing about the size, and the window
-// keeps its own.
+// explode. An empty rectangle was never a window's (a generated file
+// carries one): it changes nothing.
 void ApplyBounds(QWidget& window, const TBoundsRect& bounds);
 TBoundsRect BoundsOf(const QWidget& window);
+// Whether a layout record was ever produced by a window: one whose bounds
+// are empty holds no sizes either, and the window keeps its own.
+bool FromAWindow(const TWindowLayout& layout);
 
-// Only the place of a window whose size is fixed; an empty rectangle was
-// never a window's (a generated file carries one), and the window stays.
+// Only the place of a window whose size is fixed.
 void ApplyPlace(QWidget& window, const TBoundsRect& bounds);
 // The frame's rectangle, as a fixed window's record keeps it.
 TBoundsRect FrameBoundsOf(const QWidget& window);
+
+// Moves a top-level window inside the available area of its screen (at
+// its top-left corner when it is larger). Before the window system has
+// given the window its frame, the title bar's height is estimated.
+void KeepOnScreen(QWidget& window);
+// The frame as KeepOnScreen reckons it.
+QRect FrameOnScreen(const QWidget& window);
+// From now on every top-level window is kept on its screen when it shows.
+void KeepWindowsOnScreen();

@@ -385,6 +385,7 @@ void Tfflistab::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
 // ------------------------------------------------------------ the record
 
 void Tfflistab::LoadLayout(const TWindowLayout& layout) {
+  if (!FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
   CellEdi1->SetIlx(kColumns);  // the columns are the window's, whatever the file says

@@ -179,6 +179,7 @@ void Tfflistac::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tfflistac::LoadLayout(const TWindowLayout& layout) {
+  if (!FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
   CellEdi1->SetIlx(kColumns);

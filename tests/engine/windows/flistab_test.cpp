@@ -354,13 +354,15 @@ TEST_F(VariantWindowTest, TheWindowRecordsComeBackAndKeepTheColumns) {
     EXPECT_EQ(out.bounds, in.bounds);
     EXPECT_EQ(out.grid.OczkoKolor, 0x00FF00u);
     EXPECT_EQ(int(out.grid.colWidths.size()), c.columns + 1);
-    // An empty rectangle moves the window but leaves its size.
-    TWindowLayout empty = in;
+    // A record with an empty rectangle was never a window's (files written
+    // before these windows kept theirs hold one): it changes nothing, not
+    // even the columns its default grid layout would bring.
+    TWindowLayout empty;
     empty.bounds = {5, 6, 5, 6};
     c.load(empty);
-    c.save(out);
-    EXPECT_EQ(out.bounds.left, 5);
-    EXPECT_EQ(out.bounds.right - out.bounds.left, 600);
+    TWindowLayout after;
+    c.save(after);
+    EXPECT_EQ(after, out);
   }
 }
 
