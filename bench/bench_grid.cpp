@@ -64,7 +64,8 @@ void BM_RepaintFullHdWindow(benchmark::State& state) {
   for (auto _ : state) {
     grid->viewport()->repaint();
   }
-  state.counters["cells"] = double((grid->VisibleColCount() + 2) * (grid->VisibleRowCount() + 2));
+  state.counters["cells"] =
+      double((grid->GridState().VisibleColCount() + 2) * (grid->GridState().VisibleRowCount() + 2));
 }
 BENCHMARK(BM_RepaintFullHdWindow)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +73,10 @@ void BM_PaintEveryCell(benchmark::State& state) {
   TCellEdi grid;
   FillLikeThePlan(grid);
   int w = 0, h = 0;
-  for (int c = 0; c < grid.ColCount(); ++c) w += grid.ColWidths(c) + grid.GridLineWidth();
-  for (int r = 0; r < grid.RowCount(); ++r) h += grid.RowHeights(r) + grid.GridLineWidth();
+  for (int c = 0; c < grid.GridState().ColCount(); ++c)
+    w += grid.GridState().ColWidths(c) + grid.GridState().GridLineWidth();
+  for (int r = 0; r < grid.GridState().RowCount(); ++r)
+    h += grid.GridState().RowHeights(r) + grid.GridState().GridLineWidth();
   grid.SetViewport(w, h);
   QImage image(w, h, QImage::Format_RGB32);
   image.fill(Qt::white);  // the pages are touched before the clock runs
@@ -84,7 +87,7 @@ void BM_PaintEveryCell(benchmark::State& state) {
     grid.PaintCells(canvas, QRegion(0, 0, w, h));
     ++painted;
   }
-  state.counters["cells"] = double(grid.ColCount() * grid.RowCount());
+  state.counters["cells"] = double(grid.GridState().ColCount() * grid.GridState().RowCount());
   benchmark::DoNotOptimize(painted);
 }
 BENCHMARK(BM_PaintEveryCell)->Unit(benchmark::kMillisecond);

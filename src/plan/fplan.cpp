@@ -595,8 +595,15 @@ void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       Plan->EnsureFresh();
       const uint32_t required = Plan->classHoursRequired[size_t(c)],
                      placed = Plan->classHoursPlaced[size_t(c)];
-      if (required != placed)
-        cell.Text[0] += "\r" + std::to_string(required) + " [" + std::to_string(placed) + "]";
+      if (required != placed) {
+        // Appended piece by piece: GCC 12 warns falsely on "\r" + a temporary at -O3.
+        AnsiString& t = cell.Text[0];
+        t += "\r";
+        t += std::to_string(required);
+        t += " [";
+        t += std::to_string(placed);
+        t += "]";
+      }
     }
     cell.Color = k.colour != DataWindowColour(TrailerWindow::ffoddz) ? k.colour : kAqua;
     return;

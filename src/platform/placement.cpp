@@ -114,6 +114,14 @@ void KeepOnScreen(QWidget& w) {
   if (fromRecord) w.setProperty(kPlacedProperty, Current(w));
 }
 
+void CentreOnScreen(QWidget& w) {
+  const QScreen* screen = ScreenOf(w);
+  if (!screen) return;
+  QRect frame = w.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  w.move(frame.topLeft());
+}
+
 void KeepWindowsOnScreen() {
   static QPointer<QObject> keeper;
   if (keeper || !qApp) return;

@@ -34,3 +34,5 @@ void KeepOnScreen(QWidget& window);
 QRect FrameOnScreen(const QWidget& window);
 // From now on every top-level window is kept on its screen when it shows.
 void KeepWindowsOnScreen();
+// A window designed to open in the middle of the screen, frame and all.
+void CentreOnScreen(QWidget& window);

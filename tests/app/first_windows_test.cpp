@@ -78,6 +78,9 @@ TEST_F(FirstWindowsTest, APressOnAGridsCornerOpensTheGridOptions) {
     modal::Arm([&](QDialog& d) {
       EXPECT_EQ(&d, static_cast<QDialog*>(ffopcje.get()));
       shownFor = ffopcje->Grid;
+      // In the middle of the screen, as designed.
+      const QPoint off = d.frameGeometry().center() - Available(d).center();
+      EXPECT_LE(off.manhattanLength(), 2);
       return int(QDialog::Accepted);
     });
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(5, 5));

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QToolButton>
 #include <memory>
 #include <string>
@@ -12,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 TOwned<Tffpl_err> ffpl_err;
@@ -95,9 +95,5 @@ void Tffpl_err::keyPressEvent(QKeyEvent* event) {
 
 void Tffpl_err::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (QScreen* s = screen()) {
-    QRect frame = frameGeometry();
-    frame.moveCenter(s->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  CentreOnScreen(*this);
 }

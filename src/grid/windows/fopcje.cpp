@@ -18,6 +18,7 @@
 #include "platform/gridbase.h"
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 TOwned<Tffopcje> ffopcje;
@@ -191,6 +192,11 @@ void Tffopcje::RadioClick() {
   if (RadioButton1->isChecked()) Grid->SetDefaultJust(Lewo);
   if (RadioButton2->isChecked()) Grid->SetDefaultJust(Centralnie);
   if (RadioButton3->isChecked()) Grid->SetDefaultJust(Prawo);
+}
+
+void Tffopcje::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  CentreOnScreen(*this);
 }
 
 void Tffopcje::keyPressEvent(QKeyEvent* e) {

@@ -45,6 +45,7 @@ class Tffopcje : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void SpinEdit1Change(int v);
