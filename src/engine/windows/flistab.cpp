@@ -90,16 +90,8 @@ Tfflistab::Tfflistab(TListaWariantow& list, TPlanSettings& settings, QWidget* pa
   setFont(FormFont());
 
   CellEdi1 = new TCellEdi(this);
-  CellEdi1->SetIlx(kColumns);
-  CellEdi1->SetSzerInfo(30);
-  CellEdi1->SetWysInfo(25);
-  CellEdi1->SetOczkoKolor(kAqua);
+  const int clientWidth = SetUpChoiceGrid(*CellEdi1, kWidths, kColumns);
   CellEdi1->SetOptions((CellEdi1->Options() & ~goRangeSelect) | goThumbTracking);
-  int clientWidth = 51;
-  for (int x = 0; x < kColumns; ++x) {
-    CellEdi1->SetColWidth(x, kWidths[x]);
-    clientWidth += kWidths[x] + 1;
-  }
   BindGrid(*CellEdi1, *this)
       .TopInfo(&Tfflistab::CellEdi1TopInfo)
       .Oczko(&Tfflistab::CellEdi1Oczko)

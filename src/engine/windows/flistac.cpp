@@ -24,6 +24,19 @@ constexpr const char* kHeaders[Tfflistac::kColumns] = {"Sala", "Komunikat", "Moc
 
 Tfflistac* fflistac = nullptr;
 
+int SetUpChoiceGrid(TCellEdi& grid, const int* widths, int columns) {
+  grid.SetIlx(columns);
+  grid.SetSzerInfo(30);
+  grid.SetWysInfo(25);
+  grid.SetOczkoKolor(kAqua);
+  int clientWidth = 51;
+  for (int x = 0; x < columns; ++x) {
+    grid.SetColWidth(x, widths[x]);
+    clientWidth += widths[x] + 1;
+  }
+  return clientWidth;
+}
+
 Tfflistac::Tfflistac(Tfflistab& variants)
     : QWidget(&variants, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), variants_(variants) {
   setObjectName(QStringLiteral("fflistac"));
@@ -33,15 +46,7 @@ Tfflistac::Tfflistac(Tfflistab& variants)
   setAttribute(Qt::WA_ShowWithoutActivating);
 
   CellEdi1 = new TCellEdi(this);
-  CellEdi1->SetIlx(kColumns);
-  CellEdi1->SetSzerInfo(30);
-  CellEdi1->SetWysInfo(25);
-  CellEdi1->SetOczkoKolor(kAqua);
-  int clientWidth = 51;
-  for (int x = 0; x < kColumns; ++x) {
-    CellEdi1->SetColWidth(x, kWidths[x]);
-    clientWidth += kWidths[x] + 1;
-  }
+  const int clientWidth = SetUpChoiceGrid(*CellEdi1, kWidths, kColumns);
   BindGrid(*CellEdi1, *this)
       .TopInfo(&Tfflistac::CellEdi1TopInfo)
       .Oczko(&Tfflistac::CellEdi1Oczko)

@@ -52,3 +52,7 @@ class Tfflistac : public QWidget {
 
 // The program's rooms window: the variant list's own (Tfflistab::rooms).
 extern Tfflistac* fflistac;
+
+// The grid both choice windows show: fixed columns of these widths under a
+// 25-pixel header row, on aqua. Answers the client width that shows them all.
+int SetUpChoiceGrid(TCellEdi& grid, const int* widths, int columns);
