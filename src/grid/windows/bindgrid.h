@@ -40,6 +40,18 @@ class TGridBinding {
     return *this;
   }
   template <typename F>
+  TGridBinding& ClipboardToOczko(F f) {
+    grid_.OnClipboardToOczko = [w = &w_, f](TCellEdiModel&, int x, int y, AnsiString& t) { (w->*f)(x, y, t); };
+    return *this;
+  }
+  template <typename F>
+  TGridBinding& AkcjaEdit(F f) {
+    grid_.OnAkcjaEdit = [w = &w_, f](TCellEdiModel&, int x, int y, char& key, int button) {
+      (w->*f)(x, y, key, button);
+    };
+    return *this;
+  }
+  template <typename F>
   TGridBinding& TopInfoAkcja(F f) {
     grid_.OnTopInfoAkcja = [w = &w_, f](TCellEdiModel&, int poz, int button, TShiftState shift) {
       (w->*f)(poz, button, shift);
