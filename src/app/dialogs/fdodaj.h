@@ -8,6 +8,7 @@
 #include "platform/owned.h"
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -23,8 +24,8 @@ class Tffdodaj : public QDialog {
   QLabel* Label1;             // "Dotychczas:"
   QLabel* Label2;             // the count so far
   QFrame* Bevel1;
-  QLabel* Label3;             // "Ile dodać?"
-  QLineEdit* Edit1;           // at most 3 characters
+  QLabel* Label3;    // "Ile dodać?"
+  QLineEdit* Edit1;  // at most 3 characters
 
   int32_t countSoFar = 0;
   int32_t maximum = 1;
@@ -38,6 +39,11 @@ class Tffdodaj : public QDialog {
   void SetValues(int countSoFar, int maximum, int def);
 
   void SpeedButton1Click();
+
+ protected:
+  // Enter takes the number and Esc gives 0, before QDialog turns Esc into
+  // the same reject() as the close box, which keeps the default.
+  void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TOwned<Tffdodaj> ffdodaj;

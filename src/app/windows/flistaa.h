@@ -67,6 +67,18 @@ class Tfflistaa : public QDialog {
   void CellEdi1Oczko(int x, int y, TTekstOczka& cell) const;
   void CellEdi1AkcjaEdit(int x, int y, char& key, int button);
   void SpeedButton1Click();
+
+ protected:
+  // F1 before the grid takes it (the form's key preview).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Every way out that is not an acceptance cancels: Esc reaching the
+  // dialog itself, or the window manager closing it.
+  void reject() override;
+
+ private:
+  void ApplyFilter();
+  void UpdateLabels();
+  void Refilter();
 };
 
 extern TOwned<Tfflistaa> fflistaa;
