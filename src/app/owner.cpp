@@ -2,9 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "app/dialogs/fdodaj.h"
 #include "app/fmenu.h"
 #include "app/plosa.h"
 #include "app/safefile.h"
+#include "app/windows/flistaa.h"
+#include "app/windows/fnaucz.h"
+#include "app/windows/foddz.h"
+#include "app/windows/fsale.h"
 #include "data/windows/fpl_err.h"
 #include "engine/plopcje.h"
 #include "engine/progress.h"
@@ -26,10 +31,23 @@ class TProgramShell : public IProgramShell {
   void DataWindowClosed(TChange kind) override {
     if (ffmenu) ffmenu->DataChanged(kind);
   }
-  // Until the data windows exist, their grids' cell colours are the ones their
-  // records in the data file keep.
+  // The data windows' grids as they are; until a window exists, the colour
+  // its record in the data file keeps.
   TColor DataWindowCellColour(TrailerWindow w) const override {
+    if (const TDataListWindow* window = DataWindow(w)) return window->CellColour();
     return fplosa ? fplosa->records.Layout(w).grid.OczkoKolor : TGridLayout().OczkoKolor;
+  }
+  static const TDataListWindow* DataWindow(TrailerWindow w) {
+    switch (w) {
+      case TrailerWindow::ffnaucz:
+        return ffnaucz;
+      case TrailerWindow::ffoddz:
+        return ffoddz;
+      case TrailerWindow::ffsale:
+        return ffsale;
+      default:
+        return nullptr;
+    }
   }
   IFileLayer& Files() override { return SafeFileLayer(); }
 };
@@ -39,6 +57,17 @@ template <typename Record, typename W>
 TRecordHook<Record> RecordOf(W& window) {
   return {[&window](const Record& r) { window.LoadLayout(r); },
           [&window](Record& r) { window.SaveLayout(r); }};
+}
+
+// What the main window opens of a data window: shown and brought forward.
+template <typename W>
+TMenuWindow MenuWindowOf(TOwned<W>& w) {
+  return {[&w](int) {
+            w->show();
+            w->raise();
+            w->activateWindow();
+          },
+          [&w] { return w->isVisible(); }, [&w] { w->close(); }};
 }
 
 // ---- one wiring function per window, in the order of creation
@@ -52,6 +81,26 @@ void WireErrorWindow() {
   SetErrorReporter(ffpl_err);
   ffmenu->AddAppWindow(ffpl_err);
 }
+
+void WireTeachersWindow() {
+  ffmenu->windows.naucz = MenuWindowOf(ffnaucz);
+  fplosa->hooks.Layout(TrailerWindow::ffnaucz) = RecordOf<TWindowLayout>(*ffnaucz);
+  ffmenu->AddAppWindow(ffnaucz);
+}
+
+void WireRoomsWindow() {
+  ffmenu->windows.sale = MenuWindowOf(ffsale);
+  fplosa->hooks.Layout(TrailerWindow::ffsale) = RecordOf<TWindowLayout>(*ffsale);
+  ffmenu->AddAppWindow(ffsale);
+}
+
+void WireClassesWindow() {
+  ffmenu->windows.oddz = MenuWindowOf(ffoddz);
+  fplosa->hooks.Layout(TrailerWindow::ffoddz) = RecordOf<TWindowLayout>(*ffoddz);
+  ffmenu->AddAppWindow(ffoddz);
+}
+
+void WirePickList() { fplosa->hooks.Layout(TrailerWindow::fflistaa) = RecordOf<TWindowLayout>(*fflistaa); }
 
 void WirePlanWindow() {
   ffmenu->windows.plan = {[](int) { ffplan->ShowPlan(); }, [] { return ffplan->isVisible(); },
@@ -100,9 +149,14 @@ const TWindowStep kSteps[] = {
        ffmenu.Destroy();
      }},
     {[] { ffpl_err.Create(); }, WireErrorWindow, [] { ffpl_err.Destroy(); }},
+    {[] { ffnaucz.Create(); }, WireTeachersWindow, [] { ffnaucz.Destroy(); }},
+    {[] { ffsale.Create(); }, WireRoomsWindow, [] { ffsale.Destroy(); }},
+    {[] { ffoddz.Create(); }, WireClassesWindow, [] { ffoddz.Destroy(); }},
+    {[] { fflistaa.Create(); }, WirePickList, [] { fflistaa.Destroy(); }},
     {[] { ffplan.Create(); }, WirePlanWindow, [] { ffplan.Destroy(); }},
     {[] { ffplopcj.Create(); }, WirePlanOptionsWindow, [] { ffplopcj.Destroy(); }},
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
+    {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.

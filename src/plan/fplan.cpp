@@ -466,7 +466,11 @@ void Tffplan::DataChangedElsewhere(TChange change) {
     const int x = ColumnOfClass(0), y = RowOfSlot(0);
     CellEdi1->SetSelection({x, y, x, y});
   }
-  if (!isVisible()) return;
+  if (!isVisible()) {
+    // Its layout record is saved hidden too: the grid follows the counts.
+    FitGrid(*CellEdi1);
+    return;
+  }
   FollowData();
   CellEdi1->RefreshAll();
 }

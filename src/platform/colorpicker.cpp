@@ -67,7 +67,7 @@ void TColorPicker::mousePressEvent(QMouseEvent* e) {
   if (i < 0) return;
   if (e->button() == Qt::LeftButton)
     foreground_ = i;
-  else if (e->button() == Qt::RightButton)
+  else if (e->button() == Qt::RightButton && backgroundSelection_)
     background_ = i;
   else
     return;

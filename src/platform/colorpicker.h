@@ -20,6 +20,8 @@ class TColorPicker : public QWidget {
   QRect CellRect(int index) const;
 
   std::function<void()> OnClick;
+  // Off: a right press chooses nothing (and OnClick does not follow it).
+  void SetBackgroundSelection(bool on) { backgroundSelection_ = on; }
 
   QSize sizeHint() const override;
 
@@ -31,4 +33,5 @@ class TColorPicker : public QWidget {
   int columns_, rows_;
   int foreground_ = 0;
   int background_ = 15;
+  bool backgroundSelection_ = true;
 };

@@ -1,0 +1,292 @@
+#include "app/windows/fdata.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "app/dialogs/fdodaj.h"
+#include "data/fpl_err.h"
+#include "data/numtext.h"
+#include "data/school.h"
+#include "data/uniwers.h"
+#include "engine/wsad.h"
+#include "grid/miniedi.h"
+#include "grid/palette.h"
+#include "grid/windows/bindgrid.h"
+#include "grid/windows/celledi.h"
+#include "grid/windows/fopcje.h"
+#include "platform/colorpicker.h"
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/help.h"
+#include "platform/placement.h"
+#include "platform/qtext.h"
+#include "platform/shell.h"
+
+namespace {
+// The list's limit, as the how-many dialog is told it.
+constexpr int kListLimit = int(kMaxItems);
+
+// A message shown at once, nothing thrown: the command ends normally.
+void Show(int code) {
+  EKeltoError shown(code);
+  (void)shown;
+}
+}  // namespace
+
+// While one of this window's own edits runs, its notices come back to it;
+// it has repainted what it changed already.
+class TDataListWindow::TOwnEdit {
+ public:
+  explicit TOwnEdit(TDataListWindow& w) : w_(w), was_(w.editing_) { w_.editing_ = true; }
+  ~TOwnEdit() { w_.editing_ = was_; }
+  TOwnEdit(const TOwnEdit&) = delete;
+  TOwnEdit& operator=(const TOwnEdit&) = delete;
+
+ private:
+  TDataListWindow& w_;
+  bool was_;
+};
+
+TDataListWindow::TDataListWindow(const TDataWindowDesign& d, QWidget* parent)
+    : QWidget(parent, Qt::Window), HelpContext(d.helpContext), design_(d) {
+  setObjectName(QLatin1String(d.objectName));
+  setWindowTitle(ToQ(PL(d.caption)));
+  setFont(FormFont());
+
+  P_gorny = new QFrame(this);
+  P_gorny->setObjectName(QStringLiteral("P_gorny"));
+  P_gorny->setFixedHeight(49);
+  P_gorny->setFrameShape(QFrame::Panel);
+  P_gorny->setFrameShadow(QFrame::Raised);
+  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Dodaj", "DODAJ");
+  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ");
+  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ");
+  SpeedButton4 = MakeSpeedButton(P_gorny, QRect(d.closeButtonX, 8, 32, 32), "Zamknij", "KONIEC");
+  SpeedButton3->setEnabled(false);  // printing comes with its own window
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
+  ColorGrid1 = new TColorPicker(P_gorny, 8);
+  ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+  ColorGrid1->setGeometry(184, 8, 136, 32);
+  ColorGrid1->OnClick = [this] { ColorGrid1Click(); };
+
+  CellEdi1 = new TCellEdi(this);
+  CellEdi1->setObjectName(QStringLiteral("CellEdi1"));
+  CellEdi1->SetIlx(d.columns);
+  CellEdi1->SetSzerInfo(d.headerWidth);
+  CellEdi1->SetWysInfo(d.headerHeight);
+  CellEdi1->SetDefaultSzerIo(d.columnWidth);
+  CellEdi1->SetDefaultWysIo(d.rowHeight);
+  BindGrid(*CellEdi1, *this)
+      .TopInfo(&TDataListWindow::CellEdi1TopInfo)
+      .Oczko(&TDataListWindow::CellEdi1Oczko)
+      .OczkoToClipboard(&TDataListWindow::CellEdi1OczkoToClipboard)
+      .ClipboardToOczko(&TDataListWindow::CellEdi1ClipboardToOczko)
+      .OptionsOnCorner(false, false)
+      .AkcjaEdit(&TDataListWindow::CellEdi1AkcjaEdit);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(P_gorny);
+  layout->addWidget(CellEdi1, 1);
+
+  // The form's key preview: Esc closes, F1 asks for the window's topic.
+  installEventFilter(this);
+  CellEdi1->installEventFilter(this);
+  move(d.bounds.topLeft());
+  resize(d.bounds.size());
+  changes_ = Changes().Subscribe([this](TChange c) { DataChangedElsewhere(c); });
+}
+
+TDataListWindow::~TDataListWindow() = default;
+
+void TDataListWindow::AddBottomPanel(QWidget* panel) {
+  static_cast<QVBoxLayout*>(layout())->addWidget(panel);
+}
+
+// ------------------------------------------------------------ showing and closing
+
+void TDataListWindow::FitRows() { CellEdi1->SetIly(std::max<int>(1, int(Count()))); }
+
+void TDataListWindow::FormShow() {
+  FitRows();
+  CellEdi1->RefreshAll();
+  CellEdi1->setFocus();
+}
+
+void TDataListWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  GuardEvent([this] { FormShow(); });
+}
+
+void TDataListWindow::closeEvent(QCloseEvent* event) {
+  GuardEvent([this] { FormClose(); });
+  QWidget::closeEvent(event);
+}
+
+void TDataListWindow::FormClose() {
+  // The grid options dialog is modal and cannot be open now; the
+  // availability window closes here once it exists.
+  if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(design_.kind);
+}
+
+void TDataListWindow::SpeedButton4Click() { close(); }
+
+bool TDataListWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    if (k->key() == Qt::Key_F1) {
+      help::ShowContext(HelpContext);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TDataListWindow::DataChangedElsewhere(TChange) {
+  if (editing_) return;
+  // Shown or not, the grid keeps one row per record: its layout record is saved either way.
+  FitRows();
+  CellEdi1->RefreshAll();
+}
+
+// ------------------------------------------------------------ cells
+
+void TDataListWindow::CellEdi1TopInfo(int x, TTekstOczka& cell) const {
+  if (x >= 0 && x < design_.columns) cell.Text[0] = PL(Header(x));
+}
+
+void TDataListWindow::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
+  if (Count() == 0) {
+    SetCellDots(cell, 0);
+    return;
+  }
+  if (x < 0 || x >= design_.columns || y < 0 || uint32_t(y) >= Count()) return;
+  cell.Text[0] = Text(x, y);
+  cell.Color = RowColour(y);
+}
+
+void TDataListWindow::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
+  if (y < 0 || uint32_t(y) >= Count()) return;
+  TTekstOczka cell(kWhite, Lewo);
+  CellEdi1Oczko(x, y, cell);
+  text = cell.Text[0];
+}
+
+void TDataListWindow::CellEdi1ClipboardToOczko(int x, int y, AnsiString& text) {
+  if (y < 0 || uint32_t(y) >= Count()) return;
+  TOwnEdit own(*this);
+  TEditScope edit;
+  int maxLength = 0;
+  if (AnsiString* name = TypedText(x, y, maxLength)) {
+    // Not cut to the typing limit; but a stored name holds at most what the
+    // file keeps, so what is shown is what is saved.
+    *name = text.substr(0, kShortStringMax);
+    edit.Changed(design_.kind, TEditScope::Direct);
+  } else if (PasteMarksEveryColumn()) {
+    edit.Changed(design_.kind, TEditScope::Direct);
+  }
+}
+
+void TDataListWindow::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
+  if (Count() == 0) {
+    key = 0;
+    Show(design_.emptyError);
+    return;
+  }
+  if (y < 0 || uint32_t(y) >= Count()) return;
+  TOwnEdit own(*this);
+  {
+    TEditScope edit;
+    int maxLength = 0;
+    if (AnsiString* name = TypedText(x, y, maxLength)) {
+      if (button == 0) {
+        MiniEdi.EditText(*name, key, maxLength, false);
+        // Marked whether or not the key changed the text.
+        edit.Changed(design_.kind, TEditScope::Direct);
+      }
+    } else {
+      ColumnAction(x, y, key, button);
+    }
+  }
+  CellEdi1->RefreshCell(x, y);
+}
+
+void TDataListWindow::ColorGrid1Click() {
+  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
+  TOwnEdit own(*this);
+  TEditScope edit;
+  CellEdi1->BeginSelected(2);
+  int x, y;
+  while (CellEdi1->NextSelected(x, y)) {
+    if (y < 0 || uint32_t(y) >= Count()) continue;
+    SetRowColour(y, colour);
+    edit.Changed(design_.kind, TEditScope::Direct);
+    CellEdi1->RefreshRow(y);
+  }
+}
+
+// ------------------------------------------------------------ "Dodaj" and "Skasuj"
+
+void TDataListWindow::SpeedButton1Click() {
+  const int r = std::max(0, CellEdi1->CurY());
+  const int n = ffdodaj ? ffdodaj->AskHowMany(int(Count()), kListLimit, 1) : 0;
+  {
+    TOwnEdit own(*this);
+    // Marked and the scope reset even when nothing was added.
+    TEditScope edit(design_.kind, TEditScope::Counted);
+    try {
+      for (int i = 0; i < n; ++i) Insert(uint32_t(r + i));
+    } catch (const EKeltoError&) {
+      // The list showed its message; what was inserted before stays.
+    }
+    Wsad.ScheduleReset();
+  }
+  FitRows();
+  CellEdi1->RefreshAll();
+  CellEdi1->setFocus();
+}
+
+void TDataListWindow::SpeedButton2Click() {
+  {
+    TOwnEdit own(*this);
+    TEditScope edit(design_.kind, TEditScope::Counted);
+    try {
+      Delete(uint32_t(std::max(0, CellEdi1->CurY())));
+    } catch (const EKeltoError&) {
+      // Refused with its message: nothing was deleted.
+    }
+    Wsad.ScheduleReset();
+  }
+  FitRows();
+  CellEdi1->RefreshAll();
+  CellEdi1->setFocus();
+}
+
+// ------------------------------------------------------------ the record
+
+void TDataListWindow::LoadLayout(const TWindowLayout& layout) {
+  if (!FromAWindow(layout)) return;
+  ApplyBounds(*this, layout.bounds);
+  CellEdi1->ApplyLayout(layout.grid);
+  CellEdi1->SetIlx(design_.columns);  // the columns are the window's, whatever the file says
+  FitRows();
+  CellEdi1->RefreshAll();
+}
+
+void TDataListWindow::SaveLayout(TWindowLayout& layout) const {
+  layout.bounds = BoundsOf(*this);
+  layout.grid = CellEdi1->ProduceLayout();
+}
+
+TColor TDataListWindow::CellColour() const { return CellEdi1->OczkoKolor(); }

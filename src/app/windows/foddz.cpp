@@ -1,0 +1,45 @@
+#include "app/windows/foddz.h"
+
+#include "data/school.h"
+
+namespace {
+const TDataWindowDesign kDesign = {"ffoddz", "Oddziały uczniowskie.",
+                                   130,      QRect(62, 214, 411, 249),
+                                   2,        30,
+                                   13,       180,
+                                   13,       TChange::Classes,
+                                   20,       122};
+constexpr const char* kHeaders[] = {"Nazwa", "Dyspozycja"};
+constexpr int kNameLength = 20;
+}  // namespace
+
+TOwned<Tffoddz> ffoddz;
+
+Tffoddz::Tffoddz(QWidget* parent) : TDataListWindow(kDesign, parent) {}
+
+uint32_t Tffoddz::Count() const { return Oddzialy ? Oddzialy->Count() : 0; }
+
+const char* Tffoddz::Header(int x) const { return kHeaders[x]; }
+
+AnsiString Tffoddz::Text(int x, int y) const {
+  const TOddz& k = (*Oddzialy)[uint32_t(y)];
+  if (x == 0) return k.name;
+  AnsiString s;
+  k.subjects.AvailabilityText(s);
+  return s;
+}
+
+TColor Tffoddz::RowColour(int y) const { return (*Oddzialy)[uint32_t(y)].colour; }
+void Tffoddz::SetRowColour(int y, TColor colour) { (*Oddzialy)[uint32_t(y)].colour = colour; }
+
+AnsiString* Tffoddz::TypedText(int x, int y, int& maxLength) {
+  if (x != 0) return nullptr;
+  maxLength = kNameLength;
+  return &(*Oddzialy)[uint32_t(y)].name;
+}
+
+// "Dyspozycja" opens the availability window once it exists.
+void Tffoddz::ColumnAction(int, int, char&, int) {}
+
+void Tffoddz::Insert(uint32_t i) { Oddzialy->InsertClass(i); }
+void Tffoddz::Delete(uint32_t i) { Oddzialy->DeleteClass(i); }
