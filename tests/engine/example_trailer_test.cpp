@@ -111,6 +111,30 @@ TEST_F(ExampleTrailerTest, PlanRowsAndColumnsHoldWhatThePlanWrites) {
   EXPECT_LE(width, plan.bounds.right - plan.bounds.left);
 }
 
+// The data windows show their headers whole and all their columns.
+TEST_F(ExampleTrailerTest, TheDataWindowsShowTheirHeadersWhole) {
+  const struct {
+    TrailerWindow window;
+    std::vector<const char*> headers;
+  } cases[] = {
+      {TrailerWindow::ffnaucz, {"Nazwisko", "Imię", "Liczba okien", "Dyspozycja"}},
+      {TrailerWindow::ffoddz, {"Nazwa", "Dyspozycja"}},
+      {TrailerWindow::ffsale, {"Nazwa", "1. Należy do", "2. Należy do", "3. Należy do", "Dyspozycja"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.window));
+    const TWindowLayout& l = trailer.Layout(c.window);
+    ASSERT_EQ(l.grid.colWidths.size(), c.headers.size() + 1);
+    int width = l.grid.colWidths[0];
+    for (size_t x = 0; x < c.headers.size(); ++x) {
+      EXPECT_GE(l.grid.colWidths[x + 1], TextWidth(PL(c.headers[x]))) << c.headers[x];
+      width += l.grid.colWidths[x + 1] + 1;
+    }
+    EXPECT_LE(width, l.bounds.right - l.bounds.left);
+    EXPECT_TRUE(OnScreen(Frame(l.bounds)));
+  }
+}
+
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {
   TArchiveTrailer back;
   const TLoadResult r = LoadArchive(WriteArchiveImage(trailer), kArchiveOwn, back);
@@ -121,7 +145,8 @@ TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults)
   for (size_t w = 0; w < size_t(TrailerWindow::count); ++w) {
     const auto window = TrailerWindow(w);
     if (window == TrailerWindow::ffplan || window == TrailerWindow::fflistab ||
-        window == TrailerWindow::fflistac)
+        window == TrailerWindow::fflistac || window == TrailerWindow::ffnaucz ||
+        window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale)
       continue;
     EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
   }

@@ -563,5 +563,26 @@ TArchiveTrailer ExampleTrailer() {
   rooms.bounds =
       Place(FrameRight(variants.bounds) + kGap, t.mainWindow.top, ListWidth(kRoomColumns), kRoomsHeight);
   rooms.grid = ListLayout(kRoomColumns);
+
+  // The teachers, classes and rooms windows at their designed places, with
+  // columns wide enough for their headers ("Liczba okien") and for names.
+  struct DataWindow {
+    TrailerWindow window;
+    int left, top, height;
+    std::vector<int32_t> columns;  // the header first
+  };
+  const DataWindow dataWindows[] = {
+      {TrailerWindow::ffnaucz, 40, 188, 245, {36, 110, 90, 90, 90}},
+      {TrailerWindow::ffoddz, 62, 214, 249, {30, 180, 90}},
+      {TrailerWindow::ffsale, 105, 263, 322, {30, 150, 110, 110, 110, 90}},
+  };
+  for (const DataWindow& d : dataWindows) {
+    TWindowLayout& w = t.Layout(d.window);
+    w.bounds = Place(d.left, d.top, ListWidth(d.columns), d.height);
+    w.grid.DefaultSzerIo = d.columns.back();
+    w.grid.DefaultWysIo = 13;
+    w.grid.colWidths = d.columns;
+    w.grid.rowHeights = {13, 13};
+  }
   return t;
 }
