@@ -123,11 +123,9 @@ void CheckLoadedSchool() {
     const TOddz& k = (*Oddzialy)[c];
     std::string what = "class " + std::to_string(c);
     CheckSlotRecords(k.subjects, slots, subjects, false, what);
+    // A room list longer or shorter than its lessons loads as it stands: every
+    // reader takes 251 past its end, and the data check cuts or pads it.
     CheckSlotRecords(k.rooms, slots, rooms, true, what);
-    // The k-th room belongs to the k-th lesson: the lists are read in step.
-    for (uint32_t s = 0; s < slots; ++s)
-      if (k.subjects[s].items.Size() != k.rooms[s].items.Size())
-        Refuse(what + ": rooms out of step with lessons");
     if (k.lockedCells.Size() < slots) Refuse(what + ": lock bytes do not cover the period");
   }
   for (uint32_t r = 0; r < rooms; ++r)

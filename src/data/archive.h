@@ -52,8 +52,8 @@ bool SaveArchiveFile(const std::filesystem::path& path, const TArchiveTrailer& t
                      IFileLayer& files = DefaultFileLayer());
 
 // The check a freshly read school passes before the load succeeds, run over
-// the live objects: every slot record count fits the period, every class's
-// room lists run in step with its lessons, and every stored index that the
-// model uses to address a table lies inside it. Throws EStreamError naming
+// the live objects: every slot record count fits the period and every stored
+// index that the model uses to address a table lies inside it (a class's room
+// list need not be as long as its lessons). Throws EStreamError naming
 // the first fault.
 void CheckLoadedSchool();

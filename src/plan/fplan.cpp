@@ -32,6 +32,7 @@
 #include "platform/cursor.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
+#include "platform/inputguard.h"
 #include "platform/modal.h"
 #include "platform/placement.h"
 #include "platform/qtext.h"
@@ -85,27 +86,6 @@ AnsiString Join(const std::vector<AnsiString>& lines) {
   return out;
 }
 
-// Input meant for another window while the removal loop lets events through:
-// only this window's own (whose commands refuse while it is busy) is let in,
-// so that no key, press or close elsewhere can load a file or replace the
-// data under the running loop.
-bool IsInput(QEvent::Type t) {
-  switch (t) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Close:
-      return true;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 // The re-entrancy guard of the commands: one at a time, and none while a
@@ -127,27 +107,6 @@ class Tffplan::Command {
  private:
   Tffplan& w_;
   bool ok_;
-};
-
-class Tffplan::InputGuard : public QObject {
- public:
-  explicit InputGuard(Tffplan& w) : w_(w) { qApp->installEventFilter(this); }
-  ~InputGuard() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (!IsInput(e->type())) return false;
-    for (QObject* p = o; p; p = p->parent())
-      if (auto* widget = qobject_cast<QWidget*>(p)) {
-        if (widget->window() == &w_) return false;
-        e->ignore();  // a refused close must not count as accepted
-        return true;
-      }
-    return false;  // a window-system window hands the event on to its widget
-  }
-
- private:
-  Tffplan& w_;
 };
 
 TOwned<Tffplan> ffplan;
@@ -795,7 +754,7 @@ void Tffplan::SpeedButton3Click() {
     {
       // The window repaints and its cursor may move between passes; every
       // other window's input waits, and this one's commands refuse.
-      InputGuard guard(*this);
+      ::InputGuard guard(this);
       QCoreApplication::processEvents();
     }
     SetScope(r);

@@ -188,7 +188,6 @@ const ModelCase kModelCases[] = {
        (*Oddzialy)[0].subjects[1].items.Append(0);
        (*Oddzialy)[0].rooms[1].items.Append(1);
      }},
-    {"class's rooms out of step with its lessons", [] { (*Oddzialy)[1].subjects[1].items.Append(0); }},
     {"fewer slot records than the period", [] { (*Nauczle)[1].dysp.slots.pop_back(); }},
     {"two slot records past the period", [] { (*Sale)[0].dysp.slots.resize(Dni->totalSlots + 2); }},
     {"class's slot records of another period", [] { (*Oddzialy)[1].rooms.slots.resize(1); }},
@@ -254,6 +253,11 @@ const ModelCase kAcceptedCases[] = {
     {"reservations naming deleted or unknown owners",
      [] { SchoolBuilder().Reservation(0, 0, 0, 251).Reservation(0, 1, 9, 3); }},
     {"rooms of lessons without a room", [] { SchoolBuilder().Lesson(1, 1, 1, 1); }},
+    {"a class's room list shorter than its lessons", [] { (*Oddzialy)[1].subjects[1].items.Append(0); }},
+    {"a class's room list longer than its lessons",
+     [] {
+       (*Oddzialy)[0].rooms[2].items.data = {0, kNone, 0};
+     }},
     {"a start date that is no calendar date",
      [] {
        Dni->year = 2024;
