@@ -14,6 +14,7 @@
 #include "engine/plopcje.h"
 #include "engine/progress.h"
 #include "engine/warianty.h"
+#include "engine/windows/fkontrol.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/flistac.h"
 #include "engine/windows/fplopcje.h"
@@ -129,6 +130,10 @@ void WireVariantWindows() {
 
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
 
+void WireDataCheck() {
+  ffmenu->windows.dataCheck = [] { ffkontrola->Execute(); };
+}
+
 void WireFileModule() {
   fplosa->dialogOwner = ffmenu;
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
@@ -158,6 +163,7 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
+    {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},

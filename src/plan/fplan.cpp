@@ -754,7 +754,7 @@ void Tffplan::SpeedButton3Click() {
     {
       // The window repaints and its cursor may move between passes; every
       // other window's input waits, and this one's commands refuse.
-      ::InputGuard guard(this);
+      InputGuard guard(this);
       QCoreApplication::processEvents();
     }
     SetScope(r);

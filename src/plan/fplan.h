@@ -147,7 +147,6 @@ class Tffplan : public QMainWindow {
 
  private:
   class Command;
-  class InputGuard;
   friend class Command;
 
   bool busy_ = false;

@@ -424,3 +424,17 @@ TEST_F(FmenuTest, CommandsOfWindowsNotYetBuiltAreDisabled) {
     EXPECT_TRUE(a->isEnabled());
   EXPECT_FALSE(ffmenu->SpeedButton[10]->isEnabled());
 }
+
+TEST_F(FmenuTest, CtrlKRunsTheDataCheck) {
+  GenerateSchool(SchoolProfile::small, 5);
+  ffmenu->RefreshCommands();
+  ASSERT_TRUE(ffmenu->Kontolapoprawnoci1->isEnabled());
+  EXPECT_EQ(ffmenu->Kontolapoprawnoci1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  QString title;
+  modal::Arm([&](QDialog& d) {
+    title = d.windowTitle();
+    return int(QDialog::Accepted);
+  });
+  ffmenu->Kontolapoprawnoci1->trigger();
+  EXPECT_EQ(title, QStringLiteral("Korvex 2001"));
+}
