@@ -21,6 +21,7 @@ enum class TChange : uint8_t {
   Timetable,   // lessons placed, moved or removed, rooms given
   Bans,        // entry bans and class locks
   Notes,       // retouch notes
+  Jobs,        // the automaton's job list: names, scopes, flags, colours, counts
   PlanOptions,
   // A file opened, "&Nowy (kasuj wszystko)", the import: every data object
   // was replaced, and nothing may hold on to the old ones.

@@ -46,7 +46,7 @@ int TPlan::InsertBatch(uint8_t index, TBatchOutcome* outcome) {
   uint32_t slot;
   uint8_t cls;
   while (Wsad.NextCell(slot, cls)) {
-    strict = Options().szczegWOczku ? 0 : 1;
+    strict = PlanSettings.ManualChoice() ? 0 : 1;
     ListaWariantow.Reset(strict, 0);
     CollectVariants(slot, cls, index);
     TChoice c;

@@ -153,7 +153,28 @@ class TPlanSettings {
   int SubscribePresets(std::function<void(PlanPreset)> handler);
   void UnsubscribePresets(int id);
 
+  // Whether the variants are chosen by hand: SzczegWOczku, unless an
+  // AutomaticChoice is in force. The engine reads this, never the option.
+  bool ManualChoice() const { return options.szczegWOczku && automaticChoice_ == 0; }
+
+  // The automatic, strict choice for the batches run while it lives (the
+  // automaton's jobs), whatever the options say: the options window may have
+  // been closed out of step with "Wpisuj automatycznie", and the options
+  // themselves stay untouched, so the options record saved meanwhile is the
+  // user's. Guards nest.
+  class AutomaticChoice {
+   public:
+    explicit AutomaticChoice(TPlanSettings& s) : s_(s) { ++s_.automaticChoice_; }
+    ~AutomaticChoice() { --s_.automaticChoice_; }
+    AutomaticChoice(const AutomaticChoice&) = delete;
+    AutomaticChoice& operator=(const AutomaticChoice&) = delete;
+
+   private:
+    TPlanSettings& s_;
+  };
+
  private:
+  int automaticChoice_ = 0;
   int nextId_ = 1;
   std::vector<std::pair<int, std::function<void(PlanPreset)>>> presetHandlers_;
   void Announce(PlanPreset p);

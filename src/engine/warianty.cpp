@@ -124,7 +124,7 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
     variants.push_back(std::move(v));
     return true;
   }
-  if (!Options().szczegWOczku || !Options().Signal(code)) return false;
+  if (!PlanSettings.ManualChoice() || !Options().Signal(code)) return false;
   v.score = score;
   variants.push_back(std::move(v));
   return true;
@@ -148,7 +148,7 @@ void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, 
     if (!found && IsChoiceValid(int32_t(variants.size() - 1), int32_t(last.rooms.size() - 1))) found = 1;
     return;
   }
-  if (Options().szczegWOczku && Options().Signal(code)) last.rooms.push_back(r);
+  if (PlanSettings.ManualChoice() && Options().Signal(code)) last.rooms.push_back(r);
 }
 
 bool TListaWariantow::SortVariants(int32_t mode, bool force) {
@@ -188,7 +188,7 @@ int32_t TListaWariantow::ChooseBest(uint32_t& slot, uint8_t& cls, uint8_t& subje
   const bool rooms = RoomsWanted();
   int32_t row = -1, roomRow = -1;
 
-  if (Options().szczegWOczku) {
+  if (PlanSettings.ManualChoice()) {
     for (TPozycjaMenuPrzedm& v : variants)
       if (!v.usable) v.score = -1;
     // The order the user sees: best first, as the choice window shows it.

@@ -90,7 +90,8 @@ bool RoomBefore(const TPozycjaMenuSal& a, const TPozycjaMenuSal& b, int32_t mode
 
 // Options are read from PlanSettings.options while the list is filled and a
 // choice is made: SzczegWOczku (manual choice, rejected candidates listed by
-// their signals), WpisujSale (rooms wanted) and BezKasu.
+// their signals; read through PlanSettings.ManualChoice, which an automatic
+// run overrides), WpisujSale (rooms wanted) and BezKasu.
 class TListaWariantow {
  public:
   uint8_t strict = 0;       // drop every candidate carrying a flag

@@ -20,6 +20,7 @@
 #include "engine/iterator.h"
 #include "engine/kontrola.h"
 #include "engine/plopcje.h"
+#include "engine/windows/fautomat.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/fplopcje.h"
 #include "engine/windows/fwsad.h"
@@ -178,10 +179,9 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the automaton, the retouch editor, the progress
-  // window, printing and the HTML page.
-  for (QToolButton* t : {SpeedButton11, SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12})
-    t->setEnabled(false);
+  // Windows of later steps: the retouch editor, the progress window,
+  // printing and the HTML page.
+  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -341,7 +341,7 @@ void Tffplan::BuildMenu() {
   BezKoloru->setChecked(true);
 
   // Windows of later steps.
-  for (QAction* a : {Drukuj1, ProgramowanieAutomatu1, Retuszujoczko1, Info1}) a->setEnabled(false);
+  for (QAction* a : {Drukuj1, Retuszujoczko1, Info1}) a->setEnabled(false);
 }
 
 // ------------------------------------------------------------ opening and closing
@@ -417,8 +417,9 @@ void Tffplan::FormClose() {
 }
 
 void Tffplan::DataChangedElsewhere(TChange change) {
-  // The plan's own commands repaint what they changed themselves.
-  if (busy_) return;
+  // The plan's own commands repaint what they changed themselves; a window
+  // of its own that a command shows (the automaton) is heard all the same.
+  if (busy_ && !nestedWindowShown_) return;
   if (change == TChange::SchoolReplaced) {
     // The old school's selection must not act on the new one: back to the first cell.
     FitGrid(*CellEdi1);
@@ -724,8 +725,24 @@ void Tffplan::SpeedButton1Click() {
   if (ffwsad) ffwsad->Execute();
 }
 
-// The automaton window is not built yet; the button is disabled.
-void Tffplan::SpeedButton11Click() {}
+void Tffplan::SpeedButton11Click() {
+  Command cmd(*this);
+  if (!cmd || !ffautomat) return;
+  {
+    // Its edits and runs come as notices, which repaint this grid job by
+    // job while the command holds the window.
+    struct TNestedWindow {
+      bool& shown;
+      explicit TNestedWindow(bool& s) : shown(s) { shown = true; }
+      ~TNestedWindow() { shown = false; }
+    } nested(nestedWindowShown_);
+    ffautomat->Execute();
+  }
+  FollowData();
+  CellEdi1->RefreshAll();
+  SyncAuxiliaryWindows();
+  CellEdi1->setFocus();
+}
 
 void Tffplan::SpeedButton2Click() {
   Command cmd(*this);

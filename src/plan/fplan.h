@@ -118,7 +118,7 @@ class Tffplan : public QMainWindow {
 
   // ---- commands (a key, the tool button and the menu item run the same)
   void SpeedButton1Click();   // Wsad
-  void SpeedButton11Click();  // the automaton (not built yet: disabled)
+  void SpeedButton11Click();  // the automaton
   void SpeedButton2Click();   // insert
   void SpeedButton3Click();   // removal, repeated until nothing is removed
   void SpeedButton4Click();   // rooms
@@ -150,6 +150,8 @@ class Tffplan : public QMainWindow {
   friend class Command;
 
   bool busy_ = false;
+  // A command shows a window of its own whose notices this window follows.
+  bool nestedWindowShown_ = false;
   bool Idle() const { return !busy_; }
   int autoEntrySubscription_ = 0;
   TSubscription changes_;

@@ -78,6 +78,11 @@ class TestShell : public IProgramShell {
   void DataWindowClosed(TChange kind) override { closed.push_back(DataKindOf(kind)); }
   TColor DataWindowCellColour(TrailerWindow w) const override { return cellColour ? cellColour(w) : kYellow; }
   IFileLayer& Files() override { return DefaultFileLayer(); }
+  int saves = 0;  // the save command's runs; each succeeds
+  bool SaveDataFile() override {
+    ++saves;
+    return true;
+  }
 };
 
 class PlanWindowTest : public ::testing::Test {

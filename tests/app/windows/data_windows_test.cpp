@@ -42,6 +42,11 @@ class TestShell : public IProgramShell {
   void DataWindowClosed(TChange kind) override { closed.push_back(DataKindOf(kind)); }
   TColor DataWindowCellColour(TrailerWindow) const override { return kYellow; }
   IFileLayer& Files() override { return DefaultFileLayer(); }
+  int saves = 0;  // the save command's runs; each succeeds
+  bool SaveDataFile() override {
+    ++saves;
+    return true;
+  }
 };
 
 class DataWindowsTest : public SchoolTest {
