@@ -14,6 +14,7 @@
 #include "engine/plopcje.h"
 #include "engine/progress.h"
 #include "engine/warianty.h"
+#include "engine/windows/fautomat.h"
 #include "engine/windows/fkontrol.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/flistac.h"
@@ -51,6 +52,7 @@ class TProgramShell : public IProgramShell {
     }
   }
   IFileLayer& Files() override { return SafeFileLayer(); }
+  bool SaveDataFile() override { return fplosa && fplosa->Save(); }
 };
 TProgramShell g_shell;
 
@@ -134,6 +136,8 @@ void WireDataCheck() {
   ffmenu->windows.dataCheck = [] { ffkontrola->Execute(); };
 }
 
+void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
+
 void WireFileModule() {
   fplosa->dialogOwner = ffmenu;
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
@@ -164,6 +168,7 @@ const TWindowStep kSteps[] = {
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
+    {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},

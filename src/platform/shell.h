@@ -17,11 +17,10 @@ class IProgramShell {
   virtual TColor DataWindowCellColour(TrailerWindow window) const = 0;
   // The program's file layer, which replaces a file only by a complete one.
   virtual IFileLayer& Files() = 0;
-  // Saves the data file as the save command does; false when it failed (the
-  // save has shown its message then). The automaton saves through it after
-  // the jobs that ask for it. Not pure until the program's shell gives it:
-  // a shell without it saves nothing.
-  virtual bool SaveDataFile() { return false; }
+  // Saves the data file to its current name, without a dialog; false when it
+  // failed (the save has shown its message then). The automaton saves
+  // through it after the jobs that ask for it.
+  virtual bool SaveDataFile() = 0;
 };
 
 // Null until the program (or a test) sets it; the windows then act alone.
