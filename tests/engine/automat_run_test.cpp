@@ -15,12 +15,15 @@
 #include "data/notify.h"
 #include "data/school.h"
 #include "engine/chooser.h"
+#include "engine/kontrola.h"
 #include "engine/plan.h"
 #include "engine/plopcje.h"
 #include "engine/progress.h"
 #include "engine/warianty.h"
 #include "engine/wsad.h"
+#include "gen_school.h"
 #include "invariants.h"
+#include "support/program_state.h"
 #include "support/school_builder.h"
 #include "support/school_fixture.h"
 
@@ -269,4 +272,36 @@ TEST_F(AutomatRunTest, AFailingBatchEndsTheRunAndTheScopeComesBackPaired) {
   EXPECT_PLAN_INVARIANTS(*Plan);
 }
 
+}  // namespace
+
+namespace {
+// The data check is the oracle of a run: whatever the automaton placed, the
+// timetable and the engine's tables agree with the data afterwards.
+TEST(AutomatRunOracle, TheDataChecksConsistencyRowsPassAfterARun) {
+  for (uint64_t seed : {3u, 7u}) {
+    SCOPED_TRACE(seed);
+    ResetProgramState();
+    GenerateSchool(SchoolProfile::small, seed);
+    PlanSettings.options.wpisujSale = true;
+    TAutomat jobs;
+    for (uint32_t c = 0; c < Oddzialy->Count(); ++c) {
+      TAuto job;
+      job.classes.Append(uint8_t(c));
+      for (uint32_t s = 0; s < Dni->totalSlots; ++s) job.slots.Append(uint8_t(s));
+      for (uint32_t t = 0; t < Nauczle->Count(); ++t) job.teachers.Append(uint8_t(t));
+      for (uint32_t p = 0; p < Przedmioty->Count(); ++p) job.subjects.Append(uint8_t(p));
+      for (uint32_t r = 0; r < Sale->Count(); ++r) job.rooms.Append(uint8_t(r));
+      jobs.items.push_back(job);
+    }
+    RunAutomat(jobs, 0, nullptr, nullptr);
+    uint32_t entered = 0;
+    for (const TAuto& j : jobs.items) entered += j.entered;
+    EXPECT_GT(entered, 0u);
+    TCheckResults results;
+    RunChecks(*Plan, results);
+    for (int row : {12, 13, 14, 15, 16, 17, 20, 21, 22})
+      EXPECT_EQ(results.passed[size_t(row)], 1) << "row " << row << ": " << results.results[size_t(row)];
+    EndProgramState();
+  }
+}
 }  // namespace
