@@ -173,7 +173,7 @@ void TDataListWindow::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   }
   if (x < 0 || x >= design_.columns || y < 0 || uint32_t(y) >= Count()) return;
   cell.Text[0] = Text(x, y);
-  cell.Color = RowColour(y);
+  if (TakesRowColour(x)) cell.Color = RowColour(y);
 }
 
 void TDataListWindow::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
@@ -211,8 +211,10 @@ void TDataListWindow::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
     int maxLength = 0;
     if (AnsiString* name = TypedText(x, y, maxLength)) {
       if (button == 0) {
-        MiniEdi.EditText(*name, key, maxLength, false);
+        MiniEdi.EditText(*name, key, maxLength, NameTakesLineBreaks());
         // Marked whether or not the key changed the text.
+        edit.Changed(design_.kind, TEditScope::Direct);
+      } else if (PressOnNameMarks()) {
         edit.Changed(design_.kind, TEditScope::Direct);
       }
     } else {
