@@ -6,10 +6,13 @@
 #include "app/fmenu.h"
 #include "app/plosa.h"
 #include "app/safefile.h"
+#include "app/windows/fdni.h"
 #include "app/windows/flistaa.h"
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
+#include "app/windows/fprzedm.h"
 #include "app/windows/fsale.h"
+#include "app/windows/fzesp.h"
 #include "data/windows/fpl_err.h"
 #include "engine/plopcje.h"
 #include "engine/progress.h"
@@ -36,20 +39,26 @@ class TProgramShell : public IProgramShell {
   // The data windows' grids as they are; until a window exists, the colour
   // its record in the data file keeps.
   TColor DataWindowCellColour(TrailerWindow w) const override {
-    if (const TDataListWindow* window = DataWindow(w)) return window->CellColour();
-    return fplosa ? fplosa->records.Layout(w).grid.OczkoKolor : TGridLayout().OczkoKolor;
-  }
-  static const TDataListWindow* DataWindow(TrailerWindow w) {
     switch (w) {
+      case TrailerWindow::ffdni:
+        if (ffdni) return ffdni->CellColour();
+        break;
       case TrailerWindow::ffnaucz:
-        return ffnaucz;
+        if (ffnaucz) return ffnaucz->CellColour();
+        break;
       case TrailerWindow::ffoddz:
-        return ffoddz;
+        if (ffoddz) return ffoddz->CellColour();
+        break;
+      case TrailerWindow::ffprzedm:
+        if (ffprzedm) return ffprzedm->CellColour();
+        break;
       case TrailerWindow::ffsale:
-        return ffsale;
+        if (ffsale) return ffsale->CellColour();
+        break;
       default:
-        return nullptr;
+        break;
     }
+    return fplosa ? fplosa->records.Layout(w).grid.OczkoKolor : TGridLayout().OczkoKolor;
   }
   IFileLayer& Files() override { return SafeFileLayer(); }
   bool SaveDataFile() override { return fplosa && fplosa->Save(); }
@@ -90,6 +99,20 @@ void WireTeachersWindow() {
   fplosa->hooks.Layout(TrailerWindow::ffnaucz) = RecordOf<TWindowLayout>(*ffnaucz);
   ffmenu->AddAppWindow(ffnaucz);
 }
+
+void WireDaysWindow() {
+  ffmenu->windows.dni = MenuWindowOf(ffdni);
+  fplosa->hooks.Layout(TrailerWindow::ffdni) = RecordOf<TWindowLayout>(*ffdni);
+  ffmenu->AddAppWindow(ffdni);
+}
+
+void WireSubjectsWindow() {
+  ffmenu->windows.przedm = MenuWindowOf(ffprzedm);
+  fplosa->hooks.Layout(TrailerWindow::ffprzedm) = RecordOf<TWindowLayout>(*ffprzedm);
+  ffmenu->AddAppWindow(ffprzedm);
+}
+
+void WireGroupsWindow() { fplosa->hooks.Layout(TrailerWindow::ffzesp) = RecordOf<TWindowLayout>(*ffzesp); }
 
 void WireRoomsWindow() {
   ffmenu->windows.sale = MenuWindowOf(ffsale);
@@ -159,9 +182,12 @@ const TWindowStep kSteps[] = {
      }},
     {[] { ffpl_err.Create(); }, WireErrorWindow, [] { ffpl_err.Destroy(); }},
     {[] { ffnaucz.Create(); }, WireTeachersWindow, [] { ffnaucz.Destroy(); }},
+    {[] { ffdni.Create(); }, WireDaysWindow, [] { ffdni.Destroy(); }},
     {[] { ffsale.Create(); }, WireRoomsWindow, [] { ffsale.Destroy(); }},
     {[] { ffoddz.Create(); }, WireClassesWindow, [] { ffoddz.Destroy(); }},
+    {[] { ffprzedm.Create(); }, WireSubjectsWindow, [] { ffprzedm.Destroy(); }},
     {[] { fflistaa.Create(); }, WirePickList, [] { fflistaa.Destroy(); }},
+    {[] { ffzesp.Create(); }, WireGroupsWindow, [] { ffzesp.Destroy(); }},
     {[] { ffplan.Create(); }, WirePlanWindow, [] { ffplan.Destroy(); }},
     {[] { ffplopcj.Create(); }, WirePlanOptionsWindow, [] { ffplopcj.Destroy(); }},
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},

@@ -4,10 +4,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/windows/fdni.h"
 #include "app/windows/flistaa.h"
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
+#include "app/windows/fprzedm.h"
 #include "app/windows/fsale.h"
+#include "app/windows/fzesp.h"
 #include "app_fixture.h"
 #include "data/school.h"
 #include "gen_school.h"
@@ -34,10 +37,12 @@ TEST_F(DataWindowsAppTest, TheMenuOpensThemAndALoadClosesThem) {
   const struct {
     QAction* item;
     QToolButton* button;
-    TDataListWindow* window;
+    QWidget* window;
   } cases[] = {
+      {ffmenu->MenuDni, ffmenu->SpeedButton[2], ffdni},
       {ffmenu->MenuNauczyciele, ffmenu->SpeedButton[3], ffnaucz},
       {ffmenu->MenuOddzialy, ffmenu->SpeedButton[4], ffoddz},
+      {ffmenu->MenuPrzedmioty, ffmenu->SpeedButton[5], ffprzedm},
       {ffmenu->MenuIzby, ffmenu->SpeedButton[6], ffsale},
   };
   for (const auto& c : cases) {
@@ -102,11 +107,18 @@ TEST_F(DataWindowsAppTest, TheirRecordsTravelInTheFile) {
   }
   fflistaa->setGeometry(300, 200, 240, 320);
   fflistaa->CellEdi1->SetColWidth(0, 170);
+  ffprzedm->setGeometry(90, 90, 520, 310);
+  ffprzedm->CellEdi1->SetColWidth(0, 190);
+  ffdni->setGeometry(70, 80, 600, 330);
+  ffdni->CellEdi1->SetColWidth(0, 75);
+  ffzesp->setGeometry(50, 60, 640, 360);
+  ffzesp->CellEdi1->SetColWidth(1, 95);
   fplosa->saveFileName = Path("okna.tmr");
   ASSERT_TRUE(fplosa->Save());
   const std::vector<uint8_t> first = FileBytes(Path("okna.tmr"));
   for (TrailerWindow k :
-       {TrailerWindow::ffnaucz, TrailerWindow::ffoddz, TrailerWindow::ffsale, TrailerWindow::fflistaa})
+       {TrailerWindow::ffnaucz, TrailerWindow::ffoddz, TrailerWindow::ffsale, TrailerWindow::fflistaa,
+        TrailerWindow::ffdni, TrailerWindow::ffprzedm, TrailerWindow::ffzesp})
     EXPECT_FALSE(fplosa->records.Layout(k) == TWindowLayout()) << int(k);
 
   // Moved away, then the file again: the windows come back as saved, and
@@ -114,11 +126,15 @@ TEST_F(DataWindowsAppTest, TheirRecordsTravelInTheFile) {
   ffnaucz->setGeometry(10, 10, 300, 200);
   ffnaucz->CellEdi1->SetColWidth(0, 40);
   fflistaa->CellEdi1->SetColWidth(0, 60);
+  ffdni->CellEdi1->SetColWidth(0, 30);
+  ffzesp->CellEdi1->SetColWidth(1, 30);
   fplosa->openFileName1 = Path("okna.tmr");
   ASSERT_TRUE(fplosa->Load(kArchiveOwn));
   EXPECT_EQ(ffnaucz->CellEdi1->ColWidth(0), 131);
   EXPECT_EQ(ffnaucz->size(), QSize(500, 300));
   EXPECT_EQ(fflistaa->CellEdi1->ColWidth(0), 170);
+  EXPECT_EQ(ffdni->CellEdi1->ColWidth(0), 75);
+  EXPECT_EQ(ffzesp->CellEdi1->ColWidth(1), 95);
   ASSERT_TRUE(fplosa->Save());
   EXPECT_EQ(FileBytes(Path("okna.tmr")), first);
 }
@@ -142,6 +158,12 @@ TEST_F(DataWindowsAppTest, ThePlansColourRuleFollowsTheTeachersGrid) {
   EXPECT_EQ(colourOfTheLesson(), 0x00FF00u);
   // The teacher's colour is the teachers grid's own now: the lesson is not coloured.
   ffnaucz->CellEdi1->SetOczkoKolor(0x00FF00);
+  EXPECT_EQ(colourOfTheLesson(), ffplan->CellEdi1->OczkoKolor());
+  // The same with the subjects' colours and the subjects grid.
+  (*Przedmioty)[0].colour = 0xFF0000;
+  ffplan->PrzedmKolor->trigger();
+  EXPECT_EQ(colourOfTheLesson(), 0xFF0000u);
+  ffprzedm->CellEdi1->SetOczkoKolor(0xFF0000);
   EXPECT_EQ(colourOfTheLesson(), ffplan->CellEdi1->OczkoKolor());
 }
 

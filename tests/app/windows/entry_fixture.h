@@ -25,6 +25,7 @@ class EntryShell : public IProgramShell {
   void DataWindowClosed(TChange kind) override { closed.push_back(DataKindOf(kind)); }
   TColor DataWindowCellColour(TrailerWindow) const override { return kYellow; }
   IFileLayer& Files() override { return DefaultFileLayer(); }
+  bool SaveDataFile() override { return true; }
 };
 
 class EntryWindowTest : public SchoolTest {
