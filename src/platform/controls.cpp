@@ -1,10 +1,12 @@
 #include "platform/controls.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include "data/text.h"
 #include "platform/glyphs.h"
+#include "platform/help.h"
 #include "platform/qtext.h"
 
 QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph) {
@@ -26,4 +28,18 @@ QFont FormFont() {
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;
+}
+
+bool CloseOrHelpKey(QWidget& form, QEvent* event, int helpContext) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Escape) {
+    form.close();
+    return true;
+  }
+  if (key == Qt::Key_F1) {
+    help::ShowContext(helpContext);
+    return true;
+  }
+  return false;
 }

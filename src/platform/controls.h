@@ -4,12 +4,16 @@
 #include <QFont>
 #include <QRect>
 
+class QEvent;
 class QToolButton;
 class QWidget;
 
 // A flat button that never takes the focus (so every key reaches its window),
 // with its hint (UTF-8) and its glyph by name (resources/glyphs).
 QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hint, const char* glyph);
+// The data windows' key preview: Esc closes the form, F1 asks for its help
+// topic. True when the event was one of those keys (it is consumed then).
+bool CloseOrHelpKey(QWidget& form, QEvent* event, int helpContext);
 // The forms' font: "MS Sans Serif" 11 pixels high, or the nearest face of like
 // width there is, so the longest texts stay clear of the buttons.
 QFont FormFont();

@@ -139,17 +139,7 @@ void TDataListWindow::FormClose() {
 void TDataListWindow::SpeedButton4Click() { close(); }
 
 bool TDataListWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (k->key() == Qt::Key_F1) {
-      help::ShowContext(HelpContext);
-      return true;
-    }
-  }
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -214,15 +214,8 @@ bool Tffdni::eventFilter(QObject* watched, QEvent* event) {
       GuardEvent([this] { SpeedButton2Click(); });
       return true;
     }
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (k->key() == Qt::Key_F1) {
-      help::ShowContext(HelpContext);
-      return true;
-    }
   }
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -234,17 +234,7 @@ void Tffzesp::done(int r) {
 }
 
 bool Tffzesp::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (k->key() == Qt::Key_F1) {
-      help::ShowContext(HelpContext);
-      return true;
-    }
-  }
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
   return QDialog::eventFilter(watched, event);
 }
 
