@@ -22,6 +22,7 @@
 #include "data/numtext.h"
 #include "data/school.h"
 #include "engine/wsad.h"
+#include "entry_fixture.h"
 #include "grid/palette.h"
 #include "grid/windows/celledi.h"
 #include "platform/colorpicker.h"
@@ -35,55 +36,8 @@ namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// The program as the data windows see it: the kinds they report on closing.
-class TestShell : public IProgramShell {
- public:
-  std::vector<int> closed;
-  void DataWindowClosed(TChange kind) override { closed.push_back(DataKindOf(kind)); }
-  TColor DataWindowCellColour(TrailerWindow) const override { return kYellow; }
-  IFileLayer& Files() override { return DefaultFileLayer(); }
-  int saves = 0;  // the save command's runs; each succeeds
-  bool SaveDataFile() override {
-    ++saves;
-    return true;
-  }
-};
-
-class DataWindowsTest : public SchoolTest {
+class DataWindowsTest : public EntryWindowTest {
  protected:
-  TestShell shell;
-
-  void SetUp() override {
-    SchoolTest::SetUp();
-    modal::Reset();
-    modal::SetRequireAnswers(true);
-    SetProgramShell(&shell);
-    // In the program's order; the dialogs come after the windows.
-    ffnaucz.Create();
-    ffsale.Create();
-    ffoddz.Create();
-    fflistaa.Create();
-    ffdodaj.Create();
-  }
-  void TearDown() override {
-    ffdodaj.Destroy();
-    fflistaa.Destroy();
-    ffoddz.Destroy();
-    ffsale.Destroy();
-    ffnaucz.Destroy();
-    SetProgramShell(nullptr);
-    EXPECT_EQ(modal::Pending(), 0) << "a dialog the test expected never came";
-    EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog came that the test did not expect";
-    modal::SetRequireAnswers(false);
-    modal::Reset();
-    SchoolTest::TearDown();
-  }
-
-  static void Show(QWidget* w) {
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QApplication::processEvents();
-  }
   // The next how-many question is answered with the typed text and Enter.
   static void AnswerHowMany(const char* typed, int* offered = nullptr) {
     modal::Arm([typed, offered](QDialog& d) {

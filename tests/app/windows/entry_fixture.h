@@ -1,6 +1,6 @@
-// The days, subjects and groups windows' tests: the program as those windows
-// see it (the kinds they report on closing), the windows created in the
-// program's order, and modal dialogs answered by armed answers only.
+// The data windows' tests: the program as those windows see it (the kinds
+// they report on closing), the windows created in the program's order, and
+// modal dialogs answered by armed answers only.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -11,7 +11,10 @@
 #include "app/dialogs/fdodaj.h"
 #include "app/windows/fdni.h"
 #include "app/windows/flistaa.h"
+#include "app/windows/fnaucz.h"
+#include "app/windows/foddz.h"
 #include "app/windows/fprzedm.h"
+#include "app/windows/fsale.h"
 #include "app/windows/fzesp.h"
 #include "data/archive.h"
 #include "data/notify.h"
@@ -37,18 +40,25 @@ class EntryWindowTest : public SchoolTest {
     modal::Reset();
     modal::SetRequireAnswers(true);
     SetProgramShell(&shell);
+    // In the program's order; the dialogs come after the windows.
+    ffnaucz.Create();
     ffdni.Create();
+    ffsale.Create();
+    ffoddz.Create();
     ffprzedm.Create();
-    ffzesp.Create();
     fflistaa.Create();
+    ffzesp.Create();
     ffdodaj.Create();
   }
   void TearDown() override {
     ffdodaj.Destroy();
-    fflistaa.Destroy();
     ffzesp.Destroy();
+    fflistaa.Destroy();
     ffprzedm.Destroy();
+    ffoddz.Destroy();
+    ffsale.Destroy();
     ffdni.Destroy();
+    ffnaucz.Destroy();
     SetProgramShell(nullptr);
     EXPECT_EQ(modal::Pending(), 0) << "a dialog the test expected never came";
     EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog came that the test did not expect";
