@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "app/windows/fprzydz.h"
@@ -21,7 +22,10 @@
 #include "entry_fixture.h"
 #include "grid/keys.h"
 #include "grid/miniedi.h"
+#include "grid/palette.h"
 #include "grid/windows/celledi.h"
+#include "platform/canvas.h"
+#include "platform/colorpicker.h"
 #include "platform/qtext.h"
 #include "support/school_builder.h"
 
@@ -406,6 +410,117 @@ TEST_F(CurriculumWindowsTest, ColumnsOfADeletedClassShowNothing) {
   ffspos->CellEdi1Oczko(2, 1, cell);
   EXPECT_EQ(cell.Count, 1);
   EXPECT_TRUE(modal::Pending() == 0);
+}
+
+// The prohibition signs painted inside data cell (x, y).
+int SignsIn(TCellEdi& grid, const TRecordingCanvas& canvas, int x, int y) {
+  TRect cell;
+  if (!grid.CellRect(x, y, cell)) return -1;
+  const QRect area(cell.Left, cell.Top, cell.Width(), cell.Height());
+  int n = 0;
+  for (const auto* op : canvas.OfKind(TRecordingCanvas::Kind::Ellipse))
+    if (area.contains(op->rect.center()) && op->brush == ToQColor(kRed)) ++n;
+  return n;
+}
+
+TEST_F(CurriculumWindowsTest, HeadersCellsAndSignsFollowTheMode) {
+  SchoolBuilder()
+      .Period(1, 4)
+      .Teacher("Adamski")
+      .Class("1a")
+      .Class("1b")
+      .Room("s1")
+      .Subject("Fizyka")
+      .Subject("Chemia")
+      .Cell(0, 0, 3, 0, 0)
+      .Cell(0, 1, 2, 0)
+      .Cell(1, 0, 0)
+      .Cell(1, 1, 1)
+      .Placed(Slot(0, 0), 0, 0);
+  (*Nauczle)[0].colour = kFuchsia;
+  (*Oddzialy)[1].colour = kAqua;  // 1a keeps yellow, the classes window's cell colour here
+  (*Przedmioty)[1].colour = kSilver;
+  ffprzydz->ShowForMode(0);
+  Show(ffprzydz);
+  TTekstOczka top(kGray, Lewo), top2(kGray, Lewo), left(kGray, Lewo), left2(kGray, Lewo);
+  ffprzydz->CellEdi1TopInfo(0, top);
+  ffprzydz->CellEdi1TopInfo(1, top2);
+  ffprzydz->CellEdi1LeftInfo(0, left);
+  ffprzydz->CellEdi1LeftInfo(1, left2);
+  EXPECT_EQ(top.Text[0], "1a\r5 [1]");
+  EXPECT_EQ(top.Color, kGray);
+  EXPECT_EQ(top2.Text[0], "1b\r1 [0]");
+  EXPECT_EQ(top2.Color, kAqua);
+  EXPECT_EQ(left.Text[0], "1. Fizyka");
+  EXPECT_EQ(left.Color, kGray);
+  EXPECT_EQ(left2.Text[0], "2. Chemia");
+  EXPECT_EQ(left2.Color, kSilver);
+  // Copy gives what is shown, in either mode.
+  AnsiString copied;
+  ffprzydz->CellEdi1OczkoToClipboard(0, 0, copied);
+  EXPECT_EQ(copied, "3");
+  ffprzydz->CellEdi1OczkoToClipboard(1, 0, copied);
+  EXPECT_EQ(copied, "");
+  TRecordingCanvas canvas;
+  ffprzydz->CellEdi1->PaintCells(canvas, QRegion(ffprzydz->CellEdi1->viewport()->rect()));
+  EXPECT_EQ(SignsIn(*ffprzydz->CellEdi1, canvas, 1, 0), 0);
+  ffprzydz->ShowForMode(1);
+  TTekstOczka cell(kGray, Lewo);
+  ffprzydz->CellEdi1Oczko(0, 0, cell);
+  EXPECT_EQ(cell.Text[0], "Adamski\rs1");
+  EXPECT_EQ(cell.Color, kFuchsia);
+  ffprzydz->CellEdi1OczkoToClipboard(0, 1, copied);
+  EXPECT_EQ(copied, "Adamski");
+  canvas.Clear();
+  ffprzydz->CellEdi1->PaintCells(canvas, QRegion(ffprzydz->CellEdi1->viewport()->rect()));
+  EXPECT_EQ(SignsIn(*ffprzydz->CellEdi1, canvas, 1, 0), 1);
+  EXPECT_EQ(SignsIn(*ffprzydz->CellEdi1, canvas, 1, 1), 0);
+  EXPECT_EQ(SignsIn(*ffprzydz->CellEdi1, canvas, 0, 0), 0);
+
+  // The block-split window: a sign under two hours, a line on every right edge.
+  ffspos->ShowGrid();
+  Show(ffspos);
+  canvas.Clear();
+  ffspos->CellEdi1->PaintCells(canvas, QRegion(ffspos->CellEdi1->viewport()->rect()));
+  EXPECT_EQ(SignsIn(*ffspos->CellEdi1, canvas, 0, 0), 0);
+  EXPECT_EQ(SignsIn(*ffspos->CellEdi1, canvas, 0, 1), 0);
+  EXPECT_EQ(SignsIn(*ffspos->CellEdi1, canvas, 1, 0), 1);
+  EXPECT_EQ(SignsIn(*ffspos->CellEdi1, canvas, 1, 1), 1);
+  for (int x : {0, 1}) {
+    TRect r;
+    ASSERT_TRUE(ffspos->CellEdi1->CellRect(x, 0, r));
+    int edges = 0;
+    for (const auto* op : canvas.OfKind(TRecordingCanvas::Kind::Line))
+      if (op->rect.left() == r.Right - 1 && op->rect.right() == r.Right - 1 && op->rect.top() == r.Top &&
+          op->pen == QColor(Qt::black))
+        ++edges;
+    EXPECT_EQ(edges, 1) << x;
+  }
+}
+
+TEST_F(CurriculumWindowsTest, ThePaletteSetsTheCellColourAndMarksTheData) {
+  SchoolBuilder().Period(1, 4).Class("1a").Subject("Fizyka").Cell(0, 0, 2);
+  struct Case {
+    const char* name;
+    TColorPicker* picker;
+    std::function<void()> click;
+    std::function<TColor()> colour;
+  };
+  const Case cases[] = {
+      {"curriculum", ffprzydz->ColorGrid1, [] { ffprzydz->ColorGrid1Click(); },
+       [] { return ffprzydz->CellColour(); }},
+      {"block split", ffspos->ColorGrid1, [] { ffspos->ColorGrid1Click(); },
+       [] { return ffspos->CellColour(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Prog->modified = 0;
+    c.picker->SetForegroundIndex(9);
+    c.click();
+    EXPECT_EQ(c.colour(), TPaletteColor(9).Color);
+    EXPECT_NE(c.colour(), TPaletteColor(0).Color);
+    EXPECT_EQ(Prog->modified, 1);
+  }
 }
 
 TEST_F(CurriculumWindowsTest, ClosingReportsTheCurriculumOnlyFromItsWindow) {
