@@ -7,6 +7,13 @@
 
 #include "data/text.h"
 
+// The first value of MiniEdi's edit identity, one per window typing numbers,
+// so that a number begun in one window never continues in another.
+enum TMiniEdiWindow : int32_t {
+  kEditTeacherGaps = 1,      // the teachers window's "Liczba okien"
+  kEditCurriculumHours = 2,  // the curriculum window's weekly hours
+};
+
 class TMiniEdi {
  public:
   // Identity of the number being typed, chosen by the window.

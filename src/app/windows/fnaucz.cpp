@@ -68,7 +68,7 @@ void Tffnaucz::ColumnAction(int x, int, char& key, int button) {
     TNaucz& t = (*Nauczle)[uint32_t(cy)];
     double value = t.gapLimit;
     // A left press adds one, a right press takes one away.
-    if (MiniEdi.EditNumber(value, key, button, 1, double(t.dysp.CountGaps()), kMostGaps, 0, HelpContext,
+    if (MiniEdi.EditNumber(value, key, button, 1, double(t.dysp.CountGaps()), kMostGaps, 0, kEditTeacherGaps,
                            CellEdi1->CurX(), CellEdi1->CurY())) {
       t.gapLimit = int32_t(value);
       edit.Changed(TChange::Teachers, TEditScope::Direct);
