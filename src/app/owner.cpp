@@ -11,7 +11,9 @@
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
 #include "app/windows/fprzedm.h"
+#include "app/windows/fprzydz.h"
 #include "app/windows/fsale.h"
+#include "app/windows/fspos.h"
 #include "app/windows/fzesp.h"
 #include "data/windows/fpl_err.h"
 #include "engine/plopcje.h"
@@ -54,6 +56,12 @@ class TProgramShell : public IProgramShell {
         break;
       case TrailerWindow::ffsale:
         if (ffsale) return ffsale->CellColour();
+        break;
+      case TrailerWindow::ffprzydz:
+        if (ffprzydz) return ffprzydz->CellColour();
+        break;
+      case TrailerWindow::ffspos:
+        if (ffspos) return ffspos->CellColour();
         break;
       default:
         break;
@@ -110,6 +118,28 @@ void WireSubjectsWindow() {
   ffmenu->windows.przedm = MenuWindowOf(ffprzedm);
   fplosa->hooks.Layout(TrailerWindow::ffprzedm) = RecordOf<TWindowLayout>(*ffprzedm);
   ffmenu->AddAppWindow(ffprzedm);
+}
+
+void WireCurriculumWindow() {
+  ffmenu->windows.przydz = {[](int mode) {
+                              ffprzydz->ShowForMode(mode);
+                              ffprzydz->raise();
+                              ffprzydz->activateWindow();
+                            },
+                            [] { return ffprzydz->isVisible(); }, [] { ffprzydz->close(); }};
+  fplosa->hooks.Layout(TrailerWindow::ffprzydz) = RecordOf<TWindowLayout>(*ffprzydz);
+  ffmenu->AddAppWindow(ffprzydz);
+}
+
+void WireBlockSplitWindow() {
+  ffmenu->windows.spos = {[](int) {
+                            ffspos->ShowGrid();
+                            ffspos->raise();
+                            ffspos->activateWindow();
+                          },
+                          [] { return ffspos->isVisible(); }, [] { ffspos->close(); }};
+  fplosa->hooks.Layout(TrailerWindow::ffspos) = RecordOf<TWindowLayout>(*ffspos);
+  ffmenu->AddAppWindow(ffspos);
 }
 
 void WireGroupsWindow() { fplosa->hooks.Layout(TrailerWindow::ffzesp) = RecordOf<TWindowLayout>(*ffzesp); }
@@ -186,6 +216,7 @@ const TWindowStep kSteps[] = {
     {[] { ffsale.Create(); }, WireRoomsWindow, [] { ffsale.Destroy(); }},
     {[] { ffoddz.Create(); }, WireClassesWindow, [] { ffoddz.Destroy(); }},
     {[] { ffprzedm.Create(); }, WireSubjectsWindow, [] { ffprzedm.Destroy(); }},
+    {[] { ffprzydz.Create(); }, WireCurriculumWindow, [] { ffprzydz.Destroy(); }},
     {[] { fflistaa.Create(); }, WirePickList, [] { fflistaa.Destroy(); }},
     {[] { ffzesp.Create(); }, WireGroupsWindow, [] { ffzesp.Destroy(); }},
     {[] { ffplan.Create(); }, WirePlanWindow, [] { ffplan.Destroy(); }},
@@ -194,6 +225,7 @@ const TWindowStep kSteps[] = {
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
+    {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.

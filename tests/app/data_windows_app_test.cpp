@@ -9,7 +9,9 @@
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
 #include "app/windows/fprzedm.h"
+#include "app/windows/fprzydz.h"
 #include "app/windows/fsale.h"
+#include "app/windows/fspos.h"
 #include "app/windows/fzesp.h"
 #include "app_fixture.h"
 #include "data/school.h"
@@ -44,6 +46,9 @@ TEST_F(DataWindowsAppTest, TheMenuOpensThemAndALoadClosesThem) {
       {ffmenu->MenuOddzialy, ffmenu->SpeedButton[4], ffoddz},
       {ffmenu->MenuPrzedmioty, ffmenu->SpeedButton[5], ffprzedm},
       {ffmenu->MenuIzby, ffmenu->SpeedButton[6], ffsale},
+      {ffmenu->MenuProg, ffmenu->SpeedButton[7], ffprzydz},
+      {ffmenu->MenuSposreal, ffmenu->SpeedButton[8], ffspos},
+      {ffmenu->MenuPrzydz, ffmenu->SpeedButton[9], ffprzydz},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window->objectName().toStdString());
@@ -81,6 +86,15 @@ TEST_F(DataWindowsAppTest, ClosingTheRoomsWindowReopensAVisiblePlan) {
   EXPECT_TRUE(ffplan->isVisible());
   EXPECT_TRUE(errors.shown.empty());
 
+  // The curriculum window reports its kind too: the plan is reopened.
+  ffmenu->MenuProg->trigger();
+  ASSERT_TRUE(ffprzydz->isVisible());
+  counter.seen.clear();
+  ffplan->installEventFilter(&counter);
+  ffprzydz->close();
+  ffplan->removeEventFilter(&counter);
+  EXPECT_EQ(counter.seen, (std::vector<QEvent::Type>{QEvent::Hide, QEvent::Show}));
+
   // With the plan closed, closing the rooms window opens nothing.
   ffplan->close();
   ffmenu->MenuIzby->trigger();
@@ -113,12 +127,16 @@ TEST_F(DataWindowsAppTest, TheirRecordsTravelInTheFile) {
   ffdni->CellEdi1->SetColWidth(0, 75);
   ffzesp->setGeometry(50, 60, 640, 360);
   ffzesp->CellEdi1->SetColWidth(1, 95);
+  ffprzydz->setGeometry(40, 50, 620, 380);
+  ffprzydz->CellEdi1->SetColWidth(0, 66);
+  ffspos->setGeometry(120, 130, 500, 320);
+  ffspos->CellEdi1->SetColWidth(0, 77);
   fplosa->saveFileName = Path("okna.tmr");
   ASSERT_TRUE(fplosa->Save());
   const std::vector<uint8_t> first = FileBytes(Path("okna.tmr"));
-  for (TrailerWindow k :
-       {TrailerWindow::ffnaucz, TrailerWindow::ffoddz, TrailerWindow::ffsale, TrailerWindow::fflistaa,
-        TrailerWindow::ffdni, TrailerWindow::ffprzedm, TrailerWindow::ffzesp})
+  for (TrailerWindow k : {TrailerWindow::ffnaucz, TrailerWindow::ffoddz, TrailerWindow::ffsale,
+                          TrailerWindow::fflistaa, TrailerWindow::ffdni, TrailerWindow::ffprzedm,
+                          TrailerWindow::ffzesp, TrailerWindow::ffprzydz, TrailerWindow::ffspos})
     EXPECT_FALSE(fplosa->records.Layout(k) == TWindowLayout()) << int(k);
 
   // Moved away, then the file again: the windows come back as saved, and
@@ -128,6 +146,8 @@ TEST_F(DataWindowsAppTest, TheirRecordsTravelInTheFile) {
   fflistaa->CellEdi1->SetColWidth(0, 60);
   ffdni->CellEdi1->SetColWidth(0, 30);
   ffzesp->CellEdi1->SetColWidth(1, 30);
+  ffprzydz->CellEdi1->SetColWidth(0, 20);
+  ffspos->CellEdi1->SetColWidth(0, 20);
   fplosa->openFileName1 = Path("okna.tmr");
   ASSERT_TRUE(fplosa->Load(kArchiveOwn));
   EXPECT_EQ(ffnaucz->CellEdi1->ColWidth(0), 131);
@@ -135,6 +155,8 @@ TEST_F(DataWindowsAppTest, TheirRecordsTravelInTheFile) {
   EXPECT_EQ(fflistaa->CellEdi1->ColWidth(0), 170);
   EXPECT_EQ(ffdni->CellEdi1->ColWidth(0), 75);
   EXPECT_EQ(ffzesp->CellEdi1->ColWidth(1), 95);
+  EXPECT_EQ(ffprzydz->CellEdi1->ColWidth(0), 66);
+  EXPECT_EQ(ffspos->CellEdi1->ColWidth(0), 77);
   ASSERT_TRUE(fplosa->Save());
   EXPECT_EQ(FileBytes(Path("okna.tmr")), first);
 }
