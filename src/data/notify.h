@@ -115,3 +115,18 @@ class TEditScope {
  private:
   Marking marking_;
 };
+
+// While a window's own edit runs, the notices it sends come back to it, and
+// it has repainted what it changed already: the window's flag is set for the
+// scope and given back as it was.
+class TOwnEdit {
+ public:
+  explicit TOwnEdit(bool& editing) : editing_(editing), was_(editing) { editing_ = true; }
+  ~TOwnEdit() { editing_ = was_; }
+  TOwnEdit(const TOwnEdit&) = delete;
+  TOwnEdit& operator=(const TOwnEdit&) = delete;
+
+ private:
+  bool& editing_;
+  bool was_;
+};

@@ -37,20 +37,6 @@ void Show(int code) {
 }
 }  // namespace
 
-// While one of this window's own edits runs, its notices come back to it;
-// it has repainted what it changed already.
-class TDataListWindow::TOwnEdit {
- public:
-  explicit TOwnEdit(TDataListWindow& w) : w_(w), was_(w.editing_) { w_.editing_ = true; }
-  ~TOwnEdit() { w_.editing_ = was_; }
-  TOwnEdit(const TOwnEdit&) = delete;
-  TOwnEdit& operator=(const TOwnEdit&) = delete;
-
- private:
-  TDataListWindow& w_;
-  bool was_;
-};
-
 TDataListWindow::TDataListWindow(const TDataWindowDesign& d, QWidget* parent)
     : QWidget(parent, Qt::Window), HelpContext(d.helpContext), design_(d) {
   setObjectName(QLatin1String(d.objectName));
@@ -175,7 +161,7 @@ void TDataListWindow::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) c
 
 void TDataListWindow::CellEdi1ClipboardToOczko(int x, int y, AnsiString& text) {
   if (y < 0 || uint32_t(y) >= Count()) return;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   int maxLength = 0;
   if (AnsiString* name = TypedText(x, y, maxLength)) {
@@ -195,7 +181,7 @@ void TDataListWindow::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
     return;
   }
   if (y < 0 || uint32_t(y) >= Count()) return;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   {
     TEditScope edit;
     int maxLength = 0;
@@ -216,7 +202,7 @@ void TDataListWindow::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
 
 void TDataListWindow::ColorGrid1Click() {
   const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   CellEdi1->BeginSelected(2);
   int x, y;
@@ -234,7 +220,7 @@ void TDataListWindow::SpeedButton1Click() {
   const int r = std::max(0, CellEdi1->CurY());
   const int n = ffdodaj ? ffdodaj->AskHowMany(int(Count()), kListLimit, 1) : 0;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // Marked and the scope reset even when nothing was added.
     TEditScope edit(design_.kind, TEditScope::Counted);
     try {
@@ -251,7 +237,7 @@ void TDataListWindow::SpeedButton1Click() {
 
 void TDataListWindow::SpeedButton2Click() {
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(design_.kind, TEditScope::Counted);
     try {
       Delete(uint32_t(std::max(0, CellEdi1->CurY())));

@@ -98,7 +98,6 @@ class TDataListWindow : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TOwnEdit;
   TDataWindowDesign design_;
   TSubscription changes_;
   // The grid has one row per record, at least one.

@@ -55,20 +55,6 @@ bool CheckClassGaps() { return PlanSettings.options.bezOkienekOddz; }
 
 TOwned<Tffdni> ffdni;
 
-// While one of this window's own edits runs, its notices come back to it;
-// it has repainted what it changed already.
-class Tffdni::TOwnEdit {
- public:
-  explicit TOwnEdit(Tffdni& w) : w_(w), was_(w.editing_) { w_.editing_ = true; }
-  ~TOwnEdit() { w_.editing_ = was_; }
-  TOwnEdit(const TOwnEdit&) = delete;
-  TOwnEdit& operator=(const TOwnEdit&) = delete;
-
- private:
-  Tffdni& w_;
-  bool was_;
-};
-
 Tffdni::Tffdni(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("ffdni"));
   setWindowTitle(ToQ(PL("Dni i godziny.")));
@@ -259,7 +245,7 @@ void Tffdni::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
 
 void Tffdni::CellEdi1ClipboardToOczko(int x, int y, AnsiString& text) {
   if (!IsDay(x) || y < 0 || Dni->SlotIndex(uint32_t(x), uint32_t(y)) == kNoHour) return;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit(TChange::Days, TEditScope::Direct);
   // Not cut to the typing limit; but a stored label holds at most what the
   // file keeps, so what is shown is what is saved.
@@ -269,7 +255,7 @@ void Tffdni::CellEdi1ClipboardToOczko(int x, int y, AnsiString& text) {
 void Tffdni::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
   if (button != kButtonNone || !IsDay(x) || y < 0 || Dni->SlotIndex(uint32_t(x), uint32_t(y)) == kNoHour)
     return;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   {
     TEditScope edit;
     if (MiniEdi.EditText(Dni->days[uint32_t(x)].hours[uint32_t(y)].label, key, kLabelLength, false))
@@ -280,7 +266,7 @@ void Tffdni::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
 
 void Tffdni::ColorGrid1Click() {
   const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   CellEdi1->BeginSelected(1);
   int x, y;
@@ -299,7 +285,7 @@ void Tffdni::ColorGrid1Click() {
 
 void Tffdni::SpeedButton1Click() {
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Days, TEditScope::Counted);
     try {
       Dni->AddDay();
@@ -313,7 +299,7 @@ void Tffdni::SpeedButton1Click() {
 
 void Tffdni::SpeedButton2Click() {
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit;
     bool anyDay = false;
     CellEdi1->BeginSelected(0);
@@ -337,7 +323,7 @@ void Tffdni::SpeedButton2Click() {
 
 void Tffdni::SpeedButton3Click() {
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Days, TEditScope::Counted);
     try {
       Dni->DeleteDay();  // the last day, wherever the cursor stands
@@ -353,7 +339,7 @@ void Tffdni::SpeedButton4Click() {
   const int x = CellEdi1->CurX();
   if (!IsDay(x)) return;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Days, TEditScope::Counted);
     try {
       Dni->days[uint32_t(x)].DeleteHour(uint32_t(x), uint32_t(std::max(0, CellEdi1->CurY())));
@@ -369,7 +355,7 @@ void Tffdni::SpeedButton5Click() {
   const int x = CellEdi1->CurX();
   if (x <= 0 || !IsDay(x)) return;  // the first column has nothing before it
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Days, TEditScope::Counted);
     try {
       Dni->CopyDay(uint32_t(x), uint32_t(x - 1), CheckClassGaps());
@@ -391,7 +377,7 @@ void Tffdni::SetDateControlsEnabled(bool on) {
 void Tffdni::PokazujDatyBoxClick() {
   const bool on = PokazujDatyBox->isChecked();
   if (Dni && (Dni->showDates != 0) != on) {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // The option is no unsaved work.
     TEditScope edit(TChange::Days, TEditScope::Direct, TEditScope::Unmarked);
     Dni->showDates = on ? 1 : 0;
@@ -410,7 +396,7 @@ void Tffdni::SpinEdit1Change() {
   const int length = int(TDni::DaysInMonth(uint32_t(SpinEdit1->value()), uint32_t(SpinEdit2->value())));
   if (SpinEdit3->value() > length) SpinEdit3->setValue(length);
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // The start date is no unsaved work; Recompute bumps the generation.
     TEditScope edit(TChange::Days, TEditScope::Counted, TEditScope::Unmarked);
     Dni->year = uint16_t(SpinEdit1->value());

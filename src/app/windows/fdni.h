@@ -79,7 +79,6 @@ class Tffdni : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TOwnEdit;
   TSubscription changes_;
   bool editing_ = false;  // this window's own edit is running
 

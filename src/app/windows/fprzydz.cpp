@@ -44,20 +44,6 @@ void Show(int code) {
 
 TOwned<Tffprzydz> ffprzydz;
 
-// While one of this window's own edits runs, its notices come back to it;
-// it has repainted what it changed already.
-class Tffprzydz::TOwnEdit {
- public:
-  explicit TOwnEdit(Tffprzydz& w) : w_(w), was_(w.editing_) { w_.editing_ = true; }
-  ~TOwnEdit() { w_.editing_ = was_; }
-  TOwnEdit(const TOwnEdit&) = delete;
-  TOwnEdit& operator=(const TOwnEdit&) = delete;
-
- private:
-  Tffprzydz& w_;
-  bool was_;
-};
-
 Tffprzydz::Tffprzydz(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("ffprzydz"));
   setWindowTitle(ToQ(PL("Przydział")));
@@ -227,7 +213,7 @@ void Tffprzydz::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
 void Tffprzydz::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
   if (!IsProgCell(x, y)) return;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     if (mode == 0)
       EditHours(x, y, key, button);
     else if (mode == 1)
@@ -299,7 +285,7 @@ void Tffprzydz::ChooseTeacher(int x, int y, char first) {
   const int chosen = fflistaa->Execute();
   if (chosen < 0 || !IsProgTeacher(uint32_t(chosen))) return;
   lastTeacher = uint8_t(chosen);
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit(TChange::Curriculum, TEditScope::Counted);
   Prog->SetTeacher(uint32_t(x), uint32_t(y), uint32_t(chosen));
 }
@@ -311,7 +297,7 @@ int Tffprzydz::ChooseRoom(char first) {
   for (uint32_t r = 0; r < n; ++r) fflistaa->AddItem(int(r), int(r), uint8_t(r));
   const int chosen = fflistaa->Execute();
   if (chosen < 0 || !IsProgRoom(uint32_t(chosen))) return 0;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   int set = 0;
   // Every selected cell, with hours or without.
@@ -335,7 +321,7 @@ void Tffprzydz::RepeatTeacher() {
     return;
   }
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Curriculum, TEditScope::Counted);
     Prog->SetTeacher(uint32_t(x), uint32_t(y), lastTeacher);
   }
@@ -360,7 +346,7 @@ void Tffprzydz::CarryHoursOver() {
   const int x = CellEdi1->CurX();
   if (x < 1 || !IsProgClass(x) || !Prog || !Przedmioty) return;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit(TEditScope::Unmarked);
     const uint32_t subjects = Przedmioty->Count();
     for (uint32_t s = 0; s < subjects; ++s) {
@@ -375,7 +361,7 @@ void Tffprzydz::CarryHoursOver() {
 void Tffprzydz::ColorGrid1Click() {
   CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // The colour lives in the window's record of the data file.
     TEditScope edit(TChange::Curriculum, TEditScope::Counted);
   }

@@ -66,7 +66,6 @@ class Tffprzydz : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TOwnEdit;
   TSubscription changes_;
   bool editing_ = false;  // this window's own edit is running
 

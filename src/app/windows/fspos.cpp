@@ -158,7 +158,7 @@ void Tffspos::CellEdi1MyszWOczkuAkcja(int x, int y, int xm, int, int button) {
   // A press on the cell's right edge counts for the last entry.
   const uint32_t k = uint32_t(std::min(kEntries - 1, xm * kEntries / width));
   {
-    editing_ = true;
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Curriculum, TEditScope::Counted);
     const uint32_t length = Prog->Block(uint32_t(x), uint32_t(y), k);
     if (button == kButtonLeft)
@@ -166,7 +166,6 @@ void Tffspos::CellEdi1MyszWOczkuAkcja(int x, int y, int xm, int, int button) {
     else if (button == kButtonRight && length > 0)
       Prog->SetBlock(uint32_t(x), uint32_t(y), k, length - 1);
   }
-  editing_ = false;
   if (Prog->InGroup(uint32_t(x), uint32_t(y)))
     CellEdi1->RefreshRow(y);
   else
@@ -178,8 +177,8 @@ void Tffspos::CellEdi1MyszWOczkuAkcja(int x, int y, int xm, int, int button) {
 void Tffspos::SpeedButton1Click() {
   const int x = CellEdi1->CurX();
   if (x >= 1 && IsProgClass(x) && Prog && Przedmioty) {
-    editing_ = true;
     {
+      TOwnEdit own(editing_);
       TEditScope edit(TEditScope::Unmarked);
       const uint32_t subjects = Przedmioty->Count();
       for (uint32_t s = 0; s < subjects; ++s)
@@ -187,7 +186,6 @@ void Tffspos::SpeedButton1Click() {
           Prog->SetBlock(uint32_t(x), s, k, Prog->Block(uint32_t(x - 1), s, k));
       edit.Changed(TChange::Curriculum, TEditScope::Counted);
     }
-    editing_ = false;
   }
   CellEdi1->RefreshAll();
   CellEdi1->setFocus();
@@ -195,12 +193,11 @@ void Tffspos::SpeedButton1Click() {
 
 void Tffspos::ColorGrid1Click() {
   CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  editing_ = true;
   {
     // The colour lives in the window's record of the data file.
+    TOwnEdit own(editing_);
     TEditScope edit(TChange::Curriculum, TEditScope::Counted);
   }
-  editing_ = false;
   CellEdi1->RefreshAll();
 }
 

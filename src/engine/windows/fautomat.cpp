@@ -63,20 +63,6 @@ int JobRowOf(const AnsiString& text) {
 
 TOwned<Tffautomat> ffautomat;
 
-// While one of this window's own edits or runs goes on, its notices come
-// back to it; it repaints what it changed itself.
-class Tffautomat::TOwnEdit {
- public:
-  explicit TOwnEdit(Tffautomat& w) : w_(w), was_(w.editing_) { w_.editing_ = true; }
-  ~TOwnEdit() { w_.editing_ = was_; }
-  TOwnEdit(const TOwnEdit&) = delete;
-  TOwnEdit& operator=(const TOwnEdit&) = delete;
-
- private:
-  Tffautomat& w_;
-  bool was_;
-};
-
 Tffautomat::Tffautomat(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
@@ -253,7 +239,7 @@ void Tffautomat::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const 
 
 void Tffautomat::CellEdi1ClipboardToOczko(int x, int y, AnsiString& text) {
   if (!IsJob(y)) return;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   TAuto& job = Job(y);
   switch (x) {
@@ -285,7 +271,7 @@ void Tffautomat::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
   }
   if (!IsJob(y)) return;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     TEditScope edit;
     switch (x) {
       case kName:
@@ -326,7 +312,7 @@ void Tffautomat::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
 
 void Tffautomat::ColorGrid1Click() {
   const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(*this);
+  TOwnEdit own(editing_);
   TEditScope edit;
   CellEdi1->BeginSelected(2);
   int x, y;
@@ -346,7 +332,7 @@ void Tffautomat::SpeedButton1Click() {
   int n = ffdodaj ? ffdodaj->AskHowMany(int(count), int(kMaxJobs), 1) : 0;
   n = std::clamp(n, 0, int(kMaxJobs) - int(std::min(count, kMaxJobs)));
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // Marked even when nothing was added.
     TEditScope edit(TChange::Jobs, TEditScope::Counted);
     try {
@@ -363,7 +349,7 @@ void Tffautomat::SpeedButton1Click() {
 
 void Tffautomat::SpeedButton2Click() {
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     // With no jobs there is nothing to delete; the tail runs all the same.
     TEditScope edit(TChange::Jobs, TEditScope::Counted);
     const int r = CellEdi1->CurY();
@@ -380,7 +366,7 @@ void Tffautomat::SpeedButton3Click() {
   if (!Automat || Count() == 0) return;
   TShellSave save;
   {
-    TOwnEdit own(*this);
+    TOwnEdit own(editing_);
     KlepsydrKursor hourglass;
     RunAutomat(*Automat, uint32_t(std::max(0, CellEdi1->CurY())), &save, this);
   }

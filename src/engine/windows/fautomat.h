@@ -69,7 +69,6 @@ class Tffautomat : public QDialog, public IAutomatReport {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  class TOwnEdit;
   TSubscription changes_;
   bool editing_ = false;  // this window's own edit or run is going on
 
