@@ -145,17 +145,7 @@ void Tffprzydz::closeEvent(QCloseEvent* event) {
 void Tffprzydz::SpeedButton4Click() { close(); }
 
 bool Tffprzydz::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (k->key() == Qt::Key_F1) {
-      help::ShowContext(HelpContext);
-      return true;
-    }
-  }
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
   return QWidget::eventFilter(watched, event);
 }
 

@@ -111,17 +111,7 @@ void Tffspos::ShowGrid() {
 
 bool Tffspos::eventFilter(QObject* watched, QEvent* event) {
   // The form's key-down preview; closing reports nothing to the main window.
-  if (event->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (k->key() == Qt::Key_Escape) {
-      close();
-      return true;
-    }
-    if (k->key() == Qt::Key_F1) {
-      help::ShowContext(HelpContext);
-      return true;
-    }
-  }
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
   return QWidget::eventFilter(watched, event);
 }
 
