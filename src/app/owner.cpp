@@ -28,6 +28,7 @@
 #include "engine/windows/fwsad.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fplan.h"
+#include "plan/fretusz.h"
 #include "platform/shell.h"
 
 namespace {
@@ -224,6 +225,7 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
+    {[] { ffretusz.Create(); }, [] {}, [] { ffretusz.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},

@@ -29,6 +29,7 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fretusz.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gridbase.h"
@@ -181,7 +182,7 @@ void Tffplan::BuildPanel() {
   }
   // Windows of later steps: the retouch editor, the progress window,
   // printing and the HTML page.
-  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
+  for (QToolButton* t : {SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -341,7 +342,7 @@ void Tffplan::BuildMenu() {
   BezKoloru->setChecked(true);
 
   // Windows of later steps.
-  for (QAction* a : {Drukuj1, Retuszujoczko1, Info1}) a->setEnabled(false);
+  for (QAction* a : {Drukuj1, Info1}) a->setEnabled(false);
 }
 
 // ------------------------------------------------------------ opening and closing
@@ -845,7 +846,17 @@ void Tffplan::SpeedButton6Click() {
 }
 
 // The retouch note editor is not built yet; the button and R are disabled.
-void Tffplan::SpeedButton13Click() {}
+void Tffplan::SpeedButton13Click() {
+  Command cmd(*this);
+  if (!cmd) return;
+  const int c = CursorClass(), m = CursorSlot();
+  if (c < 0 || m < 0 || !ffretusz) return;
+  // The editor offers the cell's first strip as it is painted now.
+  TTekstOczka cell(kWhite, Lewo);
+  ClassCellText(cell, uint8_t(c), uint32_t(m));
+  ffretusz->Edit(1, cell.Text[0], uint8_t(c), uint32_t(m));
+  CellEdi1->RefreshCell(ColumnOfClass(c), RowOfSlot(m));
+}
 
 void Tffplan::Odblokujwszystkieoczka1Click() {
   Command cmd(*this);

@@ -124,7 +124,7 @@ class Tffplan : public QMainWindow {
   void SpeedButton4Click();   // rooms
   void SpeedButton5Click();   // lock or unlock
   void SpeedButton6Click();   // entry ban
-  void SpeedButton13Click();  // retouch note (not built yet: disabled)
+  void SpeedButton13Click();  // retouch note of the cursor cell
   void Odblokujwszystkieoczka1Click();
   void SpeedButton7Click();   // progress window (not built yet: disabled)
   void SpeedButton8Click();   // plan options
