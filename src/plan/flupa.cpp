@@ -303,13 +303,17 @@ void Tfflupa::RepaintPlan(int changed) const {
 void Tfflupa::DataChangedElsewhere(TChange change) {
   if (editing_) return;
   if (change == TChange::SchoolReplaced) {
-    // Nothing of the old school's cell stays aimed at the new one.
+    // Nothing of the old school's cell stays aimed at the new one. The rows
+    // stay as the file's record may have just set them, all dots, until the
+    // plan aims the window again.
     slot = 0;
     classIndex = kNone;
     openedDysp = 0;
+    lessonCount = 0;
     CellEdi1->SetCurY(0);
+  } else {
+    UpdateRowCount();
   }
-  UpdateRowCount();
   SetCaption();
   CellEdi1->RefreshAll();
 }
@@ -335,9 +339,8 @@ void Tfflupa::LoadLayout(const TWindowLayout& layout) {
   if (!FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
-  // The columns are the window's and the rows the cell's, whatever the file says.
+  // The columns are the window's; the rows follow the next cell shown.
   CellEdi1->SetIlx(4);
-  UpdateRowCount();
   CellEdi1->RefreshAll();
 }
 

@@ -318,9 +318,10 @@ void Tffwolnesale::DataChangedElsewhere(TChange change) {
   if (editing_) return;
   if (change == TChange::SchoolReplaced) {
     slot = 0;
+    // The rows stay as the file's record may have just set them, empty,
+    // until the plan aims the window again.
     rows.clear();
     freeCount = 0;
-    FitGrid();
     CellEdi1->SetCurY(0);
     Memo1->setText(QStringLiteral("Me"));
     SetTextColour(*Memo1, memoColour);
@@ -348,8 +349,8 @@ void Tffwolnesale::LoadLayout(const TWindowLayout& layout) {
   if (!FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
+  // The columns are the window's; the rows follow the next slot shown.
   CellEdi1->SetIlx(kColumns);
-  FitGrid();
   CellEdi1->RefreshAll();
 }
 
