@@ -81,6 +81,8 @@ Tfflupa::Tfflupa(QWidget* parent)
   P_gornyCaption = new QLabel(ToQ(PL("Lupa")), P_gorny);
   P_gornyCaption->setObjectName(QStringLiteral("P_gornyCaption"));
   P_gornyCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A long caption is cut, as a panel cuts it; it never widens the window.
+  P_gornyCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* panelLayout = new QHBoxLayout(P_gorny);
   panelLayout->setContentsMargins(120, 0, 8, 0);
   panelLayout->addWidget(P_gornyCaption, 1);

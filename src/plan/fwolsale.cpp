@@ -1,5 +1,6 @@
 #include "plan/fwolsale.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,6 +58,23 @@ int SortKey(const TPozycja& p, int column) {
   return v == kNone ? -1 : int(v);
 }
 
+constexpr int kCaptionLeft = 212, kCaptionRight = 8;  // the caption's place right of the picker
+constexpr int kCaptionPixels = 19, kCaptionSmallest = 11;
+
+// The caption keeps its designed height while it fits beside the buttons;
+// a longer day and hour label gets a smaller font rather than losing its day.
+void FitCaption(QLabel& caption, int panelWidth) {
+  const int room = panelWidth - kCaptionLeft - kCaptionRight;
+  QFont f = caption.font();
+  int pixels = kCaptionPixels;
+  for (; pixels > kCaptionSmallest; --pixels) {
+    f.setPixelSize(pixels);
+    if (QFontMetrics(f).horizontalAdvance(caption.text()) <= room) break;
+  }
+  f.setPixelSize(pixels);
+  caption.setFont(f);
+}
+
 void SetTextColour(QWidget& w, TColor colour) {
   QPalette p = w.palette();
   p.setColor(QPalette::Text, ToQColor(colour));
@@ -112,16 +130,18 @@ Tffwolnesale::Tffwolnesale(QWidget* parent)
   Panel1Caption = new QLabel(ToQ(PL("Kto")), Panel1);
   Panel1Caption->setObjectName(QStringLiteral("Panel1Caption"));
   Panel1Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A long caption is cut, as a panel cuts it; it never widens the window.
+  Panel1Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   {
     QFont f = Panel1Caption->font();
-    f.setPixelSize(19);
+    f.setPixelSize(kCaptionPixels);
     Panel1Caption->setFont(f);
     QPalette p = Panel1Caption->palette();
     p.setColor(QPalette::WindowText, ToQColor(kBlue));
     Panel1Caption->setPalette(p);
   }
   auto* panelLayout = new QHBoxLayout(Panel1);
-  panelLayout->setContentsMargins(212, 0, 8, 0);
+  panelLayout->setContentsMargins(kCaptionLeft, 0, kCaptionRight, 0);
   panelLayout->addWidget(Panel1Caption, 1);
 
   Panel2 = new QFrame(this);
@@ -227,6 +247,12 @@ void Tffwolnesale::SetCaption() {
   AnsiString hour;
   if (d < Dni->DayCount() && h < Dni->days[d].HourCount()) hour = Dni->days[d].hours[h].label;
   Panel1Caption->setText(ToQ(Dni->DayName(d, 0) + ", " + hour + " "));
+  FitCaption(*Panel1Caption, width());
+}
+
+void Tffwolnesale::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitCaption(*Panel1Caption, width());
 }
 
 void Tffwolnesale::ShowForSlot(uint32_t m) {

@@ -81,6 +81,7 @@ class Tffwolnesale : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   TSubscription changes_;

@@ -322,14 +322,19 @@ TEST_F(OneCellEditorTest, ACellThatShrinksOrASchoolReplacedShowsOnlyWhatIsThere)
   lupa->ShowForCell(Slot(0, 0), 0);
   ASSERT_EQ(lupa->lessonCount, 1u);
   {
-    CreateDataObjects();
+    // The new school has a lesson at the same place: it is not the cell shown.
     TEditScope load(TChange::SchoolReplaced, TEditScope::Counted, TEditScope::Unmarked);
+    CreateDataObjects();
+    SmallSchool();
+    SchoolBuilder().Placed(Slot(0, 0), 0, 1);
   }
   EXPECT_EQ(lupa->lessonCount, 0u);
   EXPECT_EQ(lupa->P_gornyCaption->text(), U("Lupa"));
-  EXPECT_EQ(Rows(), std::vector<QString>{U("........ | ........ | ........ | ........")});
+  for (const QString& row : Rows()) EXPECT_EQ(row, U("........ | ........ | ........ | ........"));
   QTest::keyClick(lupa->CellEdi1, Qt::Key_Insert);  // no cell: nothing to add to
-  EXPECT_EQ(LessonsPlaced(), 0u);
+  QTest::keyClick(lupa->CellEdi1, Qt::Key_Delete);
+  EXPECT_EQ(SubjectsOf(0, Slot(0, 0)), std::vector<uint8_t>{1});
+  EXPECT_EQ(LessonsPlaced(), 1u);
 }
 
 TEST_F(OneCellEditorTest, ItsLayoutRecordComesBackAsItWasSaved) {
