@@ -27,8 +27,10 @@
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
 #include "grid/windows/fopcje.h"
+#include "plan/flupa.h"
 #include "plan/fplan.h"
 #include "plan/fretusz.h"
+#include "plan/fwolsale.h"
 #include "platform/shell.h"
 
 namespace {
@@ -184,10 +186,22 @@ void WireVariantWindows() {
   fplosa->hooks.Layout(TrailerWindow::fflistac) = RecordOf<TWindowLayout>(*fflistac);
 }
 
+// The plan window aims it at its cursor cell.
+void WireOneCellEditor() {
+  fplosa->hooks.Layout(TrailerWindow::fflupa) = RecordOf<TWindowLayout>(*fflupa);
+  ffmenu->AddAppWindow(fflupa);
+}
+
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
 
 void WireDataCheck() {
   ffmenu->windows.dataCheck = [] { ffkontrola->Execute(); };
+}
+
+// The plan window aims it at its cursor's slot.
+void WireFreeRooms() {
+  fplosa->hooks.Layout(TrailerWindow::ffwolnesale) = RecordOf<TWindowLayout>(*ffwolnesale);
+  ffmenu->AddAppWindow(ffwolnesale);
 }
 
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
@@ -223,10 +237,12 @@ const TWindowStep kSteps[] = {
     {[] { ffplan.Create(); }, WirePlanWindow, [] { ffplan.Destroy(); }},
     {[] { ffplopcj.Create(); }, WirePlanOptionsWindow, [] { ffplopcj.Destroy(); }},
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
+    {[] { fflupa.Create(); }, WireOneCellEditor, [] { fflupa.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffretusz.Create(); }, [] {}, [] { ffretusz.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
+    {[] { ffwolnesale.Create(); }, WireFreeRooms, [] { ffwolnesale.Destroy(); }},
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
