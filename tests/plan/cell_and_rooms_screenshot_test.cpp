@@ -29,6 +29,13 @@ TEST_F(PlanWindowTest, PicturesOfTheOneCellEditorAndTheFreeRooms) {
   GenerateSchool(SchoolProfile::example, 1);
   Tfflupa& lupa = fflupa.Create();
   Tffwolnesale& rooms = ffwolnesale.Create();
+  // Gone before the application is, whichever way the test ends.
+  struct DestroyAfter {
+    ~DestroyAfter() {
+      ffwolnesale.Destroy();
+      fflupa.Destroy();
+    }
+  } destroyAfter;
   const TArchiveTrailer trailer = ExampleTrailer();
   plan->LoadLayout(trailer.Layout(TrailerWindow::ffplan));
   Open();
