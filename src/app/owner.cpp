@@ -26,6 +26,7 @@
 #include "engine/windows/fplopcje.h"
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
+#include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
 #include "plan/flupa.h"
 #include "plan/fplan.h"
@@ -211,6 +212,10 @@ void WireFileModule() {
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
 }
 
+void WirePrintDialog() {
+  ffmenu->windows.printerSetup = [] { ffdruk->PrinterSetup(); };
+}
+
 struct TWindowStep {
   void (*create)();
   void (*wire)();
@@ -246,6 +251,12 @@ const TWindowStep kSteps[] = {
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+    // A job still open at exit ends with its pages kept.
+    {[] { ffdruk.Create(); }, WirePrintDialog,
+     [] {
+       if (ffdruk) ffdruk->EndOpenJob();
+       ffdruk.Destroy();
+     }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
 };
