@@ -28,6 +28,8 @@
 #include "engine/windows/fwsad.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fplan.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
 #include "platform/shell.h"
 
 namespace {
@@ -189,6 +191,18 @@ void WireDataCheck() {
   ffmenu->windows.dataCheck = [] { ffkontrola->Execute(); };
 }
 
+// Shown only through the plan window's toggles 6 and 7; the main window's
+// file commands close them with the others.
+void WireTeacherTimetable() {
+  fplosa->hooks.Layout(TrailerWindow::ffplannaucz) = RecordOf<TWindowLayout>(*ffplannaucz);
+  ffmenu->AddAppWindow(ffplannaucz);
+}
+
+void WireRoomTimetable() {
+  fplosa->hooks.Layout(TrailerWindow::ffplansal) = RecordOf<TWindowLayout>(*ffplansal);
+  ffmenu->AddAppWindow(ffplansal);
+}
+
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
 
 void WireFileModule() {
@@ -226,6 +240,8 @@ const TWindowStep kSteps[] = {
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
+    {[] { ffplannaucz.Create(); }, WireTeacherTimetable, [] { ffplannaucz.Destroy(); }},
+    {[] { ffplansal.Create(); }, WireRoomTimetable, [] { ffplansal.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.
