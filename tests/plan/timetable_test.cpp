@@ -239,6 +239,7 @@ TEST_F(TimetableTest, TheTimetablesFollowThePlanCursor) {
   EXPECT_EQ(CursorHeader(*rooms), U("102"));
   EXPECT_EQ(CursorCell(*rooms), std::vector<QString>{U("1a\r\nFizyka\r\nNowak")});
   // An edit elsewhere repaints them: the lesson gone, the cells empty.
+  RepaintSpy teacherPaints(*teachers->CellEdi1), roomPaints(*rooms->CellEdi1);
   {
     TEditScope edit(TChange::Timetable, TEditScope::Direct);
     (*Oddzialy)[0].subjects[Slot(0, 2)].items.data.clear();
@@ -247,6 +248,8 @@ TEST_F(TimetableTest, TheTimetablesFollowThePlanCursor) {
     (*Sale)[1].dysp[Slot(0, 2)].items.data.clear();
   }
   EXPECT_EQ(CursorCell(*teachers), std::vector<QString>{QString()});
+  EXPECT_TRUE(teacherPaints.Covers(teachers->CellEdi1->CurX() + 1, teachers->CellEdi1->CurY() + 1));
+  EXPECT_TRUE(roomPaints.Covers(rooms->CellEdi1->CurX() + 1, rooms->CellEdi1->CurY() + 1));
 
   // Toggled off: closed, and the ticks follow.
   Toggle(6);
@@ -435,7 +438,8 @@ TEST_F(TimetableTest, PicturesOfTheTimetablesOnTheExampleSchool) {
   rooms->LoadLayout(example.Layout(TrailerWindow::ffplansal));
   Open();
   plan->PrzedmKolor->trigger();
-  PlanCursorTo(2, 3);
+  // 1a's Fizyka in its laboratory on Monday: both windows have a lesson to show.
+  PlanCursorTo(0, 3);
   Toggle(6);
   Toggle(7);
   QApplication::processEvents();
@@ -446,7 +450,8 @@ TEST_F(TimetableTest, PicturesOfTheTimetablesOnTheExampleSchool) {
     EXPECT_TRUE(
         shot.save(QString::fromStdString(TestOutputDir() + "/" + w->objectName().toStdString() + ".png")));
   }
-  EXPECT_FALSE(CursorCell(*teachers).empty());
+  EXPECT_NE(CursorCell(*teachers), std::vector<QString>{QString()});
+  EXPECT_NE(CursorCell(*rooms), std::vector<QString>{QString()});
 }
 
 }  // namespace
