@@ -39,7 +39,7 @@ class Tffdysp : public QWidget {
   int HelpContext = 900;
 
   // ---- own fields
-  int32_t resourceKind = 0;      // 0 teacher, 1 class, 3 room
+  int32_t resourceKind = 0;       // 0 teacher, 1 class, 3 room
   uint8_t resourceIndex = kNone;  // kNone: no resource
   // The caller's per-slot marks (1 a placement that changes lessons, 2 a free
   // one), read at every paint; the caller keeps them alive while shown.
@@ -81,7 +81,7 @@ class Tffdysp : public QWidget {
 
  private:
   TSubscription changes_;
-  bool editing_ = false;          // this window's own edit is running
+  bool editing_ = false;            // this window's own edit is running
   uint8_t captionSubject_ = kNone;  // the subject that names a class's window
 
   TDysp* MutableRecords() const;
