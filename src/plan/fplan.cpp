@@ -29,6 +29,9 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
+#include "plan/ttcells.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gridbase.h"
@@ -38,9 +41,6 @@
 #include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
-#include "plan/fplannaucz.h"
-#include "plan/fplansal.h"
-#include "plan/ttcells.h"
 
 namespace {
 constexpr TColor kGridDefault = kYellow;  // a grid's data-cell colour until a layout says otherwise
