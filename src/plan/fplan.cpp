@@ -28,6 +28,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
+#include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
@@ -179,9 +180,9 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the retouch editor, the progress window,
-  // printing and the HTML page.
-  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
+  // Windows of later steps: the retouch editor, the progress window and
+  // the HTML page.
+  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton12}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -347,7 +348,7 @@ void Tffplan::BuildMenu() {
   BezKoloru->setChecked(true);
 
   // Windows of later steps.
-  for (QAction* a : {Drukuj1, Retuszujoczko1, Info1}) a->setEnabled(false);
+  for (QAction* a : {Retuszujoczko1, Info1}) a->setEnabled(false);
 }
 
 // ------------------------------------------------------------ opening and closing
@@ -914,8 +915,12 @@ void Tffplan::SpeedButton8Click() {
   CellEdi1->setFocus();
 }
 
-// Printing and the HTML page are not built yet; their buttons are disabled.
-void Tffplan::SpeedButton9Click() {}
+void Tffplan::SpeedButton9Click() {
+  PrintGrid(*CellEdi1, "Kelto");
+  CellEdi1->setFocus();
+}
+
+// The HTML page is not built yet; its button is disabled.
 void Tffplan::SpeedButton12Click() {}
 
 void Tffplan::SpeedButton10Click() { close(); }
