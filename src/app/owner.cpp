@@ -7,6 +7,8 @@
 #include "app/plosa.h"
 #include "app/safefile.h"
 #include "app/windows/fdni.h"
+#include "app/windows/fintro.h"
+#include "app/windows/fkelto.h"
 #include "app/windows/flistaa.h"
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
@@ -196,6 +198,17 @@ void WireFileModule() {
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
 }
 
+void WireContactWindow() {
+  ffmenu->windows.contact = [] { ffkelto->Execute(); };
+}
+
+void WireInfoWindow() {
+  fplosa->showInfoFile = [](const QString& fileName, bool force, bool checkBoxVisible, bool onceOnly,
+                            TColor colour) {
+    ffintro->ShowFile(fileName, force, checkBoxVisible, onceOnly, colour);
+  };
+}
+
 struct TWindowStep {
   void (*create)();
   void (*wire)();
@@ -228,8 +241,18 @@ const TWindowStep kSteps[] = {
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+    {[] { ffkelto.Create(); }, WireContactWindow,
+     [] {
+       if (ffmenu) ffmenu->windows.contact = nullptr;
+       ffkelto.Destroy();
+     }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
+    {[] { ffintro.Create(); }, WireInfoWindow,
+     [] {
+       if (fplosa) fplosa->showInfoFile = nullptr;
+       ffintro.Destroy();
+     }},
 };
 }  // namespace
 
