@@ -61,6 +61,8 @@ struct TGroupState {
   bool italic = false;
   int halfPoints = 0;
   int fallbackChars = 1;  // \ucN: characters that stand in for each \uN
+  int spaceBefore = 0;    // of the paragraph, in twips
+  int spaceAfter = 0;
   bool skipped = false;
 };
 
@@ -113,7 +115,7 @@ class TRtfReader {
 
   std::optional<TRtfDocument> Finish() {
     EndSurrogate();
-    if (!paragraph_.runs.empty()) doc_.push_back(std::move(paragraph_));
+    if (!paragraph_.runs.empty()) TakeParagraph();
     return std::move(doc_);
   }
 
@@ -160,6 +162,13 @@ class TRtfReader {
   void EndParagraph() {
     if (state_.skipped) return;
     EndSurrogate();
+    TakeParagraph();
+  }
+
+  // A paragraph takes the paragraph format in force at its end.
+  void TakeParagraph() {
+    paragraph_.spaceBefore = state_.spaceBefore;
+    paragraph_.spaceAfter = state_.spaceAfter;
     doc_.push_back(std::move(paragraph_));
     paragraph_ = TRtfParagraph();
   }
@@ -262,6 +271,11 @@ class TRtfReader {
       state_.italic = on;
     } else if (word == "fs") {
       state_.halfPoints = hasParam ? int(std::clamp<int64_t>(param, 2, 400)) : 24;
+    } else if (word == "sb" || word == "sa") {
+      // At most two inches: more is no spacing a writer means.
+      (word == "sb" ? state_.spaceBefore : state_.spaceAfter) = int(std::clamp<int64_t>(param, 0, 2880));
+    } else if (word == "pard") {
+      state_.spaceBefore = state_.spaceAfter = 0;
     } else if (word == "plain") {
       state_.bold = state_.italic = false;
       state_.halfPoints = 0;

@@ -1,5 +1,5 @@
 // A small reader of rich text (RTF) of our own, for the information file:
-// paragraphs, bold, italic and the font size, \'xx escapes read as CP1250 and
+// paragraphs with their spacing, bold, italic and the font size, \'xx escapes read as CP1250 and
 // \uN characters; font tables, pictures and the other destinations are
 // skipped. The file comes from outside, so the reader refuses what is not one
 // complete document and never nests or loops beyond what the bytes hold.
@@ -22,6 +22,8 @@ struct TRtfRun {
 
 struct TRtfParagraph {
   std::vector<TRtfRun> runs;
+  int spaceBefore = 0;  // twips, \sbN and \saN
+  int spaceAfter = 0;
   bool operator==(const TRtfParagraph&) const = default;
 };
 

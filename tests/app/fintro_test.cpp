@@ -128,6 +128,26 @@ TEST_F(IntroTest, TheReaderShowsTextFormatsAndPolishLetters) {
     EXPECT_EQ(marked, c.marked);
   }
   EXPECT_TRUE(errors.shown.empty());
+
+  // Paragraph spacing, in twips, kept until \pard; 15 twips to the pixel.
+  WriteInfo(R"({\rtf1\sb300\sa150 A\par B\par\pard C\par})");
+  struct Spacing {
+    qreal top, bottom;
+  };
+  std::vector<Spacing> spacing;
+  modal::Arm([&](QDialog&) {
+    const QTextDocument& doc = *ffintro->RichEdit1->document();
+    for (QTextBlock b = doc.begin(); b != doc.end(); b = b.next())
+      spacing.push_back({b.blockFormat().topMargin(), b.blockFormat().bottomMargin()});
+    return int(QDialog::Rejected);
+  });
+  ffmenu->Info1->trigger();
+  ASSERT_EQ(spacing.size(), 3u);
+  EXPECT_EQ(spacing[0].top, 20);
+  EXPECT_EQ(spacing[0].bottom, 10);
+  EXPECT_EQ(spacing[1].top, 20);
+  EXPECT_EQ(spacing[2].top, 0);
+  EXPECT_EQ(spacing[2].bottom, 0);
 }
 
 TEST_F(IntroTest, ADamagedOrHostileFileLeavesTheWindowUnshownSilently) {
@@ -299,8 +319,11 @@ TEST_F(IntroTest, TheContactWindowOpensItsAddressThroughTheDesktop) {
     EXPECT_EQ(d.size(), QSize(248, 110));
     EXPECT_FALSE(ffkelto->Image1->pixmap().isNull());
     EXPECT_EQ(ffkelto->Label1->text(), QString::fromLatin1(kKeltoAddress));
-    EXPECT_FALSE(ffkelto->Label2->text().isEmpty());
-    EXPECT_FALSE(ffkelto->Label3->text().isEmpty());
+    for (QLabel* label : {ffkelto->Label1, ffkelto->Label2, ffkelto->Label3}) {
+      EXPECT_FALSE(label->text().isEmpty());
+      EXPECT_FALSE(label->geometry().intersects(ffkelto->Image1->geometry())) << "under the logo";
+      EXPECT_TRUE(d.rect().contains(label->geometry())) << "cut off";
+    }
     EXPECT_TRUE(d.grab().save(QString::fromStdString(TestOutputDir() + "/contact_window.png")));
     // A click beside the address opens nothing.
     QTest::mouseClick(ffkelto->Label2, Qt::LeftButton);

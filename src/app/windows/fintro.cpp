@@ -88,7 +88,14 @@ void Tffintro::Fill(const TRtfDocument& doc) {
   QTextCursor cursor(text);
   cursor.beginEditBlock();
   for (size_t p = 0; p < doc.size(); ++p) {
-    if (p > 0) cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    // Twips to pixels at 96 per inch.
+    QTextBlockFormat spacing;
+    spacing.setTopMargin(doc[p].spaceBefore / 15.0);
+    spacing.setBottomMargin(doc[p].spaceAfter / 15.0);
+    if (p > 0)
+      cursor.insertBlock(spacing, QTextCharFormat());
+    else
+      cursor.setBlockFormat(spacing);
     for (const TRtfRun& run : doc[p].runs) {
       QTextCharFormat format;
       format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);

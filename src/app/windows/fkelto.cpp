@@ -17,7 +17,7 @@ TOwned<Tffkelto> ffkelto;
 
 namespace {
 // Invented details that belong to nobody.
-constexpr const char* kStreet = "ul. Zmyślona 1, 00-000 Przykładowo";
+constexpr const char* kStreet = "ul. Zmyślona 0, Nibyłów";
 constexpr const char* kPhone = "tel. 000 000 000";
 
 QLabel* MakeLabel(QWidget* parent, int left, int top, const QString& text) {
