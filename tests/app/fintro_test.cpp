@@ -159,6 +159,7 @@ TEST_F(IntroTest, ADamagedOrHostileFileLeavesTheWindowUnshownSilently) {
   const RtfCase cases[] = {
       {"no RTF", "Zwykły tekst\n", ""},
       {"empty", "", ""},
+      {"a whole group that is no RTF", R"({\b Nie RTF\par})", ""},
       {"a group left open", R"({\rtf1 {\b tekst\par})", ""},
       {"the document left open", R"({\rtf1 tekst\par)", ""},
       {"cut in a hex escape", R"({\rtf1 ab\'b)", ""},
@@ -175,6 +176,7 @@ TEST_F(IntroTest, ADamagedOrHostileFileLeavesTheWindowUnshownSilently) {
   };
   for (const RtfCase& c : cases) {
     SCOPED_TRACE(c.name);
+    ffintro->notYetShown = 1;
     WriteInfo(c.rtf);
     ffmenu->Info1->trigger();
     EXPECT_EQ(modal::UnansweredCount(), 0) << "the window showed";
