@@ -7,6 +7,8 @@
 #include "app/plosa.h"
 #include "app/safefile.h"
 #include "app/windows/fdni.h"
+#include "app/windows/fintro.h"
+#include "app/windows/fkelto.h"
 #include "app/windows/flistaa.h"
 #include "app/windows/fnaucz.h"
 #include "app/windows/foddz.h"
@@ -251,6 +253,17 @@ void WirePrintDialog() {
   ffmenu->windows.printerSetup = [] { ffdruk->PrinterSetup(); };
 }
 
+void WireContactWindow() {
+  ffmenu->windows.contact = [] { ffkelto->Execute(); };
+}
+
+void WireInfoWindow() {
+  fplosa->showInfoFile = [](const QString& fileName, bool force, bool checkBoxVisible, bool onceOnly,
+                            TColor colour) {
+    ffintro->ShowFile(fileName, force, checkBoxVisible, onceOnly, colour);
+  };
+}
+
 struct TWindowStep {
   void (*create)();
   void (*wire)();
@@ -292,6 +305,11 @@ const TWindowStep kSteps[] = {
     {[] { ffplansal.Create(); }, WireRoomTimetable, [] { ffplansal.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+    {[] { ffkelto.Create(); }, WireContactWindow,
+     [] {
+       if (ffmenu) ffmenu->windows.contact = nullptr;
+       ffkelto.Destroy();
+     }},
     // A job still open at exit ends with its pages kept.
     {[] { ffdruk.Create(); }, WirePrintDialog,
      [] {
@@ -300,6 +318,11 @@ const TWindowStep kSteps[] = {
      }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
+    {[] { ffintro.Create(); }, WireInfoWindow,
+     [] {
+       if (fplosa) fplosa->showInfoFile = nullptr;
+       ffintro.Destroy();
+     }},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The program starts as main() starts it: the example file beside the program
 // is loaded when the main window is first shown, and the plan opens from the
-// menu. Screenshots go to the tests' output folder ($TARM_TEST_OUT).
+// menu; the information window shows on the first activation. Screenshots go
+// to the tests' output folder ($TARM_TEST_OUT).
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -27,8 +28,16 @@ class Start : public AppTest {
 };
 
 TEST_F(Start, TheMainWindowOpensWithTheExampleFileLoaded) {
+  // The information file beside the program shows on the first activation.
+  QString shownTitle;
+  modal::Arm([&](QDialog& d) {
+    shownTitle = d.windowTitle();
+    return int(QDialog::Rejected);
+  });
   ffmenu->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(ffmenu));
+  EXPECT_TRUE(QTest::qWaitFor([] { return modal::Pending() == 0; })) << "the information window did not show";
+  EXPECT_EQ(shownTitle, QStringLiteral(" Info"));
   EXPECT_TRUE(errors.shown.empty());
   EXPECT_EQ(ffmenu->StatusText(), QStringLiteral(TARM_PROGRAM_DIR "/Przyklad.tmr"));
   EXPECT_GT(Nauczle->Count(), 0u);
