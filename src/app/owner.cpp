@@ -26,6 +26,7 @@
 #include "engine/windows/fplopcje.h"
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
+#include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fplan.h"
 #include "platform/shell.h"
@@ -191,6 +192,11 @@ void WireDataCheck() {
 
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
 
+void WireHtmlWindow() {
+  fplosa->hooks.html = {[](const THtmlSettings& s) { ffhtml->LoadSettings(s); },
+                        [](THtmlSettings& s) { ffhtml->SaveSettings(s); }};
+}
+
 void WireFileModule() {
   fplosa->dialogOwner = ffmenu;
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
@@ -230,6 +236,7 @@ const TWindowStep kSteps[] = {
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
+    {[] { ffhtml.Create(); }, WireHtmlWindow, [] { ffhtml.Destroy(); }},
 };
 }  // namespace
 

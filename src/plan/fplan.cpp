@@ -28,6 +28,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
+#include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
@@ -179,9 +180,9 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the retouch editor, the progress window,
-  // printing and the HTML page.
-  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
+  // Windows of later steps: the retouch editor, the progress window and
+  // printing.
+  for (QToolButton* t : {SpeedButton13, SpeedButton7, SpeedButton9}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -876,9 +877,14 @@ void Tffplan::SpeedButton8Click() {
   CellEdi1->setFocus();
 }
 
-// Printing and the HTML page are not built yet; their buttons are disabled.
+// Printing is not built yet; its button is disabled.
 void Tffplan::SpeedButton9Click() {}
-void Tffplan::SpeedButton12Click() {}
+
+void Tffplan::SpeedButton12Click() {
+  Command cmd(*this);
+  if (!cmd || !ffhtml) return;
+  ffhtml->ShowForGrid(CellEdi1, ToQ(PL("Plan")), windowTitle());
+}
 
 void Tffplan::SpeedButton10Click() { close(); }
 
