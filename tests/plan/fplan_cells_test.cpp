@@ -280,14 +280,15 @@ TEST_F(PlanWindowTest, ClearingThePlanKeepsTheDataBansAndLocks) {
 TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
   SmallSchool();
   Open();
-  for (QToolButton* b : {plan->SpeedButton13, plan->SpeedButton7, plan->SpeedButton9, plan->SpeedButton12})
+  for (QToolButton* b : {plan->SpeedButton13, plan->SpeedButton7, plan->SpeedButton9})
     EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
   for (QToolButton* b : plan->SmallButtons) EXPECT_FALSE(b->isEnabled());
   for (QAction* a :
        {plan->Drukuj1, plan->Retuszujoczko1, plan->Info1, plan->Cofnijwpisy1, plan->Przywrwpisy1})
     EXPECT_FALSE(a->isEnabled());
-  for (QToolButton* b : {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4,
-                         plan->SpeedButton5, plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton10}) {
+  for (QToolButton* b :
+       {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4, plan->SpeedButton5,
+        plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton12, plan->SpeedButton10}) {
     EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
   }
