@@ -177,26 +177,26 @@ TEST_F(HtmlAppTest, SettingsTravelInTheDataFile) {
 
   fplosa->saveFileName = Path("html.tmr");
   ASSERT_TRUE(fplosa->Save());
-  // The window as designed in between.
-  w.LoadSettings(THtmlSettings());
-  ASSERT_TRUE(w.CheckBox1->isChecked());
+  // A window as designed in between, as the next run of the program has.
+  Tffhtml& fresh = ffhtml.Create();
+  ASSERT_TRUE(fresh.CheckBox1->isChecked());
   fplosa->openFileName1 = Path("html.tmr");
   ASSERT_TRUE(fplosa->Load(kArchiveOwn));
 
   THtmlSettings after;
-  w.SaveSettings(after);
+  fresh.SaveSettings(after);
   EXPECT_EQ(StreamBytes(after.pageSample), StreamBytes(before.pageSample));
   EXPECT_EQ(StreamBytes(after.headerSample), StreamBytes(before.headerSample));
   EXPECT_EQ(StreamBytes(after.cellSample), StreamBytes(before.cellSample));
-  EXPECT_EQ(w.fszer_naglowka->value(), 90);
-  EXPECT_EQ(w.fszer_oczka->value(), 130);
-  EXPECT_EQ(w.fgrubosc->value(), 5);
-  EXPECT_FALSE(w.CheckBox1->isChecked());
-  EXPECT_FALSE(w.CheckBox2->isChecked());
-  EXPECT_TRUE(w.Label2->isEnabled()) << "the loaded box rules the cell colours";
+  EXPECT_EQ(fresh.fszer_naglowka->value(), 90);
+  EXPECT_EQ(fresh.fszer_oczka->value(), 130);
+  EXPECT_EQ(fresh.fgrubosc->value(), 5);
+  EXPECT_FALSE(fresh.CheckBox1->isChecked());
+  EXPECT_FALSE(fresh.CheckBox2->isChecked());
+  EXPECT_TRUE(fresh.Label2->isEnabled()) << "the loaded box rules the cell colours";
   EXPECT_EQ(LabelFont(after.headerSample, TFontSpec()).SizeInPoints(), 28);
   EXPECT_EQ(LabelColour(after.cellSample, 0), 0xFF0000u);
-  EXPECT_EQ(w.Label5->palette().color(QPalette::Window), QColor(255, 255, 0));
+  EXPECT_EQ(fresh.Label5->palette().color(QPalette::Window), QColor(255, 255, 0));
 }
 
 }  // namespace

@@ -173,14 +173,15 @@ TEST_F(HtmlTest, TextsShowAsTypedAndTheTextBeforeTheTableIsMarkup) {
   };
   THtmlPageSpec spec;
   spec.gridColours = false;
-  spec.title = "Plan <1> & 2";
+  spec.title = "Plan <1> & 2 </title>";
   spec.text = "Wst\xEAp<p>akapit</p>";
   const std::string page = Page(spec);
   EXPECT_NE(page.find("<td>Fizyka &lt;R&gt; | a&amp;amp;b</td>"), std::string::npos);
+  EXPECT_NE(page.find("<title>Plan &lt;1&gt; &amp; 2 &lt;/title&gt;</title>"), std::string::npos);
   HtmlDoc doc(page);
   ASSERT_TRUE(doc.ok());
   ASSERT_EQ(doc.All("title").size(), 1u);
-  EXPECT_EQ(HtmlDoc::Text(doc.All("title")[0]), "Plan <1> & 2");
+  EXPECT_EQ(HtmlDoc::Text(doc.All("title")[0]), "Plan <1> & 2 </title>");
   const Cells cells = TableCells(doc);
   ASSERT_EQ(cells.size(), 3u);
   EXPECT_EQ(cells[0][1].second, "J&K");

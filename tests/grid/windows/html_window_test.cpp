@@ -235,7 +235,7 @@ TEST_F(HtmlWindowTest, SettingsRecordComesBackWhole) {
   THtmlSettings in;
   TFontSpec f;
   f.name = "Courier New";
-  f.height = -27;  // not a whole number of points at 96 per inch
+  f.height = -14;  // 10.5 points at 96 per inch: no whole number of points gives it back
   f.italic = true;
   f.colour = 0x80000008;
   SetLabelFont(in.headerSample, f);
@@ -262,7 +262,7 @@ TEST_F(HtmlWindowTest, SettingsRecordComesBackWhole) {
   modal::Arm([](QDialog&) { return int(QDialog::Accepted); });
   w.Button2->click();
   w.SaveSettings(out);
-  EXPECT_EQ(LabelFont(out.headerSample, TFontSpec()).height, -27);
+  EXPECT_EQ(LabelFont(out.headerSample, TFontSpec()).height, -14);
 }
 
 TEST_F(HtmlWindowTest, CreatesThePageThroughTheProgramsDiskAndReportsAFailure) {
