@@ -29,6 +29,7 @@
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "plan/flupa.h"
@@ -244,6 +245,11 @@ void WireRoomTimetable() {
 
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
 
+void WireHtmlWindow() {
+  fplosa->hooks.html = {[](const THtmlSettings& s) { ffhtml->LoadSettings(s); },
+                        [](THtmlSettings& s) { ffhtml->SaveSettings(s); }};
+}
+
 void WireFileModule() {
   fplosa->dialogOwner = ffmenu;
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
@@ -318,6 +324,7 @@ const TWindowStep kSteps[] = {
      }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
+    {[] { ffhtml.Create(); }, WireHtmlWindow, [] { ffhtml.Destroy(); }},
     {[] { ffintro.Create(); }, WireInfoWindow,
      [] {
        if (fplosa) fplosa->showInfoFile = nullptr;

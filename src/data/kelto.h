@@ -13,10 +13,6 @@ constexpr int kDirectoryEntries = 30;
 constexpr uint32_t kDirectoryBytes = 4 * kDirectoryEntries;  // 120
 constexpr int32_t kNoSection = -1;
 
-// The maker's web address: the contact window's link and the HTML pages'. It
-// lies on the reserved example.org, so it names no real party.
-inline constexpr const char kKeltoAddress[] = "https://www.example.org/tarmino/";
-
 // Whole-file access behind the archive, so that a test can stand in for the
 // disk (a failing write, a safe replace) without touching the readers.
 class IFileLayer {

@@ -195,6 +195,10 @@ class TCellEdiModel : protected TGridState, public TCellEdiEvents {
   void PasteText(const AnsiString& text);
   bool WriteTextFile(const AnsiString& file, int x1, int y1, int x2, int y2);
 
+  // ---- the web page's table (grid/html.cpp): appended to text; the first
+  // row and column are the headers when the window names its columns.
+  void ToHtml(AnsiString& text, bool gridColours, int cellSpacing, bool rules);
+
   // ---- the layout record (font, default sizes, colours, justification,
   // every width and height) that the window keeps in the data file
   TGridLayout ProduceLayout() const;

@@ -29,6 +29,7 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
@@ -181,8 +182,8 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the progress window and the HTML page.
-  for (QToolButton* t : {SpeedButton7, SpeedButton12}) t->setEnabled(false);
+  // Windows of later steps: the progress window.
+  for (QToolButton* t : {SpeedButton7}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -930,8 +931,11 @@ void Tffplan::SpeedButton9Click() {
   CellEdi1->setFocus();
 }
 
-// The HTML page is not built yet; its button is disabled.
-void Tffplan::SpeedButton12Click() {}
+void Tffplan::SpeedButton12Click() {
+  Command cmd(*this);
+  if (!cmd || !ffhtml) return;
+  ffhtml->ShowForGrid(CellEdi1, ToQ(PL("Plan")), windowTitle());
+}
 
 void Tffplan::SpeedButton10Click() { close(); }
 

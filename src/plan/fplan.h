@@ -137,7 +137,7 @@ class Tffplan : public QMainWindow {
   void SpeedButton7Click();   // progress window (not built yet: disabled)
   void SpeedButton8Click();   // plan options
   void SpeedButton9Click();   // print (not built yet: disabled)
-  void SpeedButton12Click();  // HTML (not built yet: disabled)
+  void SpeedButton12Click();  // the page for the web
   void SpeedButton10Click();  // close
   void Ustawdopracynieautomatycznej1Click();
   void Ustawdopracyautomatycznej1Click();

@@ -19,6 +19,7 @@
 #include "app_fixture.h"
 #include "data/kelto.h"
 #include "data/uniwers.h"
+#include "data/weblink.h"
 #include "support/test_paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-#include "data/kelto.h"
+#include "data/weblink.h"
 #include "platform/controls.h"
 #include "platform/glyphs.h"
 #include "platform/guard.h"

@@ -15,11 +15,11 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
-TGridFontDialog::TGridFontDialog(QWidget* parent) : QDialog(parent) {
+TGridFontDialog::TGridFontDialog(QWidget* parent, int minSize, int maxSize) : QDialog(parent) {
   setWindowTitle(ToQ(PL("Czcionka")));
   Family = new QFontComboBox(this);
   Size = new QSpinBox(this);
-  Size->setRange(kMinSize, kMaxSize);
+  Size->setRange(minSize, maxSize);
   Bold = new QCheckBox(ToQ(PL("Pogrubiona")), this);
   Italic = new QCheckBox(ToQ(PL("Kursywa")), this);
   Underline = new QCheckBox(ToQ(PL("Podkreślenie")), this);
@@ -57,7 +57,7 @@ void TGridFontDialog::SetGridFont(const TGridFont& f) {
   const QSignalBlocker b1(Family), b2(Size);
   Family->setCurrentFont(QFont(ToQ(f.Name)));
   initialFamily_ = Family->currentFont().family();
-  Size->setValue(f.Size);  // held to 6..20 by the box
+  Size->setValue(f.Size);  // held to the dialog's range by the box
   initialSize_ = Size->value();
   Bold->setChecked(f.Bold);
   Italic->setChecked(f.Italic);

@@ -1,6 +1,7 @@
-// The grid font dialog: name, size 6 to 20 points, bold, italic, underline,
-// strike-out and one of the 16 colours, with an Apply button that hands the
-// chosen font over while the dialog stays open.
+// The font dialog: name, size (6 to 20 points for the grids, another range
+// where a window asks for one), bold, italic, underline, strike-out and one
+// of the 16 colours, with an Apply button that hands the chosen font over
+// while the dialog stays open.
 #pragma once
 #include <QDialog>
 #include <functional>
@@ -19,7 +20,7 @@ class TGridFontDialog : public QDialog {
   static constexpr int kMinSize = 6;
   static constexpr int kMaxSize = 20;
 
-  explicit TGridFontDialog(QWidget* parent = nullptr);
+  explicit TGridFontDialog(QWidget* parent = nullptr, int minSize = kMinSize, int maxSize = kMaxSize);
 
   // Shows the font; what the user leaves untouched comes back as it was
   // (a name this system has no font for, a size outside the dialog's range).
