@@ -58,7 +58,7 @@ ssize_t FailingDisk::WriteSome(int fd, const uint8_t* data, size_t n) {
 }
 
 int FailingDisk::Truncate(int fd, off_t length) {
-  if (step_ == Truncate) return errno = EIO, -1;
+  if (step_ == Shorten) return errno = EIO, -1;
   return TSafeFileLayer::Truncate(fd, length);
 }
 

@@ -98,7 +98,7 @@ class FailingDisk : public TSafeFileLayer {
     Write,
     PartialWrite,
     Interrupted,
-    Truncate,
+    Shorten,
     Sync,
     Link,
     Close,
