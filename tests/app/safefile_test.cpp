@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <thread>
@@ -470,9 +471,13 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
       SCOPED_TRACE("round " + std::to_string(round));
       pid_t pid = ::fork();
       if (pid == 0) {
-        FailingDisk disk(FailingDisk::None, unnamed);
-        for (int i = 0;; ++i)
-          static_cast<IFileLayer&>(disk).WriteFileBytes(d / "plan.tmr", i % 2 ? other : big);
+        // The program's own layer, or one that may not use an unnamed file.
+        std::unique_ptr<IFileLayer> layer;
+        if (unnamed)
+          layer = std::make_unique<TSafeFileLayer>();
+        else
+          layer = std::make_unique<FailingDisk>(FailingDisk::None, false);
+        for (int i = 0;; ++i) layer->WriteFileBytes(d / "plan.tmr", i % 2 ? other : big);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20 + rng() % 400));
       ::kill(pid, SIGKILL);
