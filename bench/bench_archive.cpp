@@ -3,6 +3,7 @@
 // bytes, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -60,11 +61,19 @@ void BM_WriteArchive(benchmark::State& state, SchoolProfile p) {
 
 // A folder of the run's own for the files.
 const std::filesystem::path& BenchDir() {
-  static std::filesystem::path dir = [] {
-    char templ[] = "/tmp/tarm-bench-XXXXXX";
-    return std::filesystem::path(::mkdtemp(templ) ? templ : "/tmp");
-  }();
-  return dir;
+  // Removed again when the run ends.
+  static struct Folder {
+    std::filesystem::path path;
+    Folder() {
+      char templ[] = "/tmp/tarm-bench-XXXXXX";
+      if (::mkdtemp(templ)) path = templ;
+    }
+    ~Folder() {
+      std::error_code ec;
+      if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+  } dir;
+  return dir.path;
 }
 
 std::filesystem::path FileOf(SchoolProfile p) {
@@ -110,9 +119,11 @@ void BM_LoadFile(benchmark::State& state, SchoolProfile p) {
   const std::filesystem::path path = FileOf(p);
   CreateDataObjects();
   TArchiveTrailer t;
-  // The peak while one load runs over a school as large: the peak mark is
-  // reset to the present size first (/proc/self/clear_refs, 5).
+  // The peak of one load into an empty school: the freed memory is handed
+  // back and the peak mark reset to the present size first (clear_refs 5).
   if (!LoadArchiveFile(path, kArchiveOwn, t)) state.SkipWithError("the file does not load");
+  CreateDataObjects();
+  ::malloc_trim(0);
   const double before = StatusMB("VmRSS:");
   if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
     std::fputs("5", f);
@@ -120,7 +131,7 @@ void BM_LoadFile(benchmark::State& state, SchoolProfile p) {
   }
   if (!LoadArchiveFile(path, kArchiveOwn, t)) state.SkipWithError("the file does not load");
   state.counters["load_peak_MB"] = StatusMB("VmHWM:") - before;
-  state.counters["school_MB"] = before;
+  state.counters["school_MB"] = StatusMB("VmRSS:") - before;
   for (auto _ : state) {
     TLoadResult r = LoadArchiveFile(path, kArchiveOwn, t);
     if (!r) state.SkipWithError(r.failure.c_str());
