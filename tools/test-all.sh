@@ -15,6 +15,14 @@ bash tools/check-links.sh build/test
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 600
 
+# The build without the windows, as tools/fuzz notes it: configured once and
+# only its core, the generator and the fuzz target built (the tests above ran
+# the same sources), so a Qt include in the core or an unguarded window
+# library fails here.
+cmake -S . -B build/nogui -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DTARM_GUI=OFF -DTARM_TESTS=OFF \
+  -DTARM_FUZZ=ON -DCMAKE_BUILD_TYPE=Debug
+cmake --build build/nogui -j"$jobs" --target tarm_data tarm_engine tarm_grid gen_school fuzz_archive
+
 # Benchmarks: optimised, no sanitizers; only their own targets are built, and
 # each runs once briefly so it keeps working (the figures come from full runs;
 # the limit-size cases take seconds to set up and are left to those runs).

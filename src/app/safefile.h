@@ -1,29 +1,59 @@
 // The program's disk for its data files: a file is written whole into a
 // temporary file beside it, flushed to the disk and only then renamed over the
 // old one, so a save that fails at any step leaves the previous file as it was.
+// Where a rename would change what the file is (another owner, more than one
+// hard link, a folder the user may not write) the image is written over the
+// file in place instead.
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "data/kelto.h"
 
 class TSafeFileLayer : public PlainFileLayer {
  public:
-  // Throws EStreamError when any step fails; the old file and the folder are
-  // then as before (no temporary file is left behind).
+  // Throws EStreamError naming the step and the system's reason when any step
+  // fails; on a replace the old file and the folder are then as before.
   void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
+
+  // The name pattern of this layer's temporary files for a target: a short
+  // prefix in the target's folder, whatever the target's name's length.
+  static std::string TempPrefix(const std::filesystem::path& target);
 
  protected:
   // The steps, each as the system call it wraps (-1 and errno on failure), so
   // that a test can make any one of them fail.
-  virtual int CreateTemp(std::string& pathTemplate);  // mkstemp
+  // A temporary file in the folder: unnamed where the system allows (`name`
+  // left empty), else under `prefix` plus six random characters.
+  virtual int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name);
+  virtual int SetOwner(int fd, uid_t uid, gid_t gid);  // fchown
+  virtual int SetMode(int fd, mode_t mode);            // fchmod
   virtual ssize_t WriteSome(int fd, const uint8_t* data, size_t n);
-  virtual int Flush(int fd);  // fsync
+  virtual int Truncate(int fd, off_t length);  // ftruncate, in place only
+  virtual int Flush(int fd);                   // fsync
   virtual int CloseFile(int fd);
+  // Gives the unnamed temporary file a name just before the rename.
+  virtual int LinkTemp(int fd, const std::string& name);
   virtual int RenameFile(const std::string& from, const std::string& to);
+  // Whether CreateTemp tries the unnamed file first; a test turns it off to
+  // meet a system without it.
+  bool unnamedTemp_ = true;
+
+ private:
+  void Replace(const std::filesystem::path& target, const struct stat* old,
+               const std::vector<uint8_t>& bytes);
+  void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
+  // Every byte, an interrupted write retried; `fail` throws.
+  void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::function<void(const char*, int)>& fail);
 };
+
+// The file a save through `path` writes: the end of a chain of links, which
+// need not exist yet (a dangling link), so that every link stays a link.
+std::filesystem::path FinalSaveTarget(const std::filesystem::path& path);
 
 // The one the program saves through.
 IFileLayer& SafeFileLayer();

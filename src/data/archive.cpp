@@ -171,7 +171,9 @@ TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& t
     trailer = std::move(newTrailer);
     result.ok = true;
   } catch (const EKeltoError& e) {
-    result.failure = "message " + std::to_string(e.Code());
+    result.failure = e.Code() == 4
+                         ? "version " + std::to_string(result.version) + " is not one this program reads"
+                         : "message " + std::to_string(e.Code());
   } catch (const std::bad_alloc&) {
     result.failure = "out of memory";
   } catch (const std::exception& e) {
@@ -179,7 +181,7 @@ TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& t
   }
   if (!result.ok) {
     result.trailerRead = result.newRecordsRead = false;
-    EKeltoError(kind == kArchiveSkorwel ? 2 : 1);
+    EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
   }
   return result;
 }
@@ -187,12 +189,27 @@ TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& t
 TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiveTrailer& trailer,
                             IFileLayer& files) {
   std::vector<uint8_t> bytes;
+  TLoadResult result;
+  IFileLayer::THeadCheck head;
+  head.bytes = kDirectoryBytes + 1;
+  head.check = [&](const std::vector<uint8_t>& first) {
+    if (first.size() < head.bytes) return;  // too short: the reader says why
+    result.version = int8_t(first[kDirectoryBytes]);
+    if (!IsAcceptedVersion(kind, result.version)) throw EKeltoError(4);
+  };
   try {
-    bytes = files.ReadFileBytes(path);
+    bytes = files.ReadFileBytes(path, kMaxArchiveBytes, head);
+  } catch (const EKeltoError& e) {
+    result.failure = e.Code() == 4
+                         ? "version " + std::to_string(result.version) + " is not one this program reads"
+                         : "message " + std::to_string(e.Code());
+  } catch (const std::bad_alloc&) {
+    result.failure = "out of memory";
   } catch (const std::exception& e) {
-    TLoadResult result;
     result.failure = e.what();
-    EKeltoError(kind == kArchiveSkorwel ? 2 : 1);
+  }
+  if (!result.failure.empty()) {
+    EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
     return result;
   }
   return LoadArchive(std::move(bytes), kind, trailer);
@@ -221,8 +238,11 @@ bool SaveArchiveFile(const std::filesystem::path& path, const TArchiveTrailer& t
   try {
     std::vector<uint8_t> image = WriteArchiveImage(trailer);
     files.WriteFileBytes(path, image);
-  } catch (const std::exception&) {
-    EKeltoError(3);
+  } catch (const std::bad_alloc&) {
+    EKeltoError(3, true, "out of memory");
+    return false;
+  } catch (const std::exception& e) {
+    EKeltoError(3, true, e.what());
     return false;
   }
   Prog->modified = 0;

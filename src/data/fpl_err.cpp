@@ -1,5 +1,7 @@
 #include "data/fpl_err.h"
 
+#include <cstdio>
+
 namespace {
 // Texts as the program has always shown them (message 3's spelling included).
 const char* const kMessages[kMessageCount] = {
@@ -51,6 +53,9 @@ AnsiString KeltoMessageText(int code) {
 void SetErrorReporter(IErrorReporter* reporter) { g_reporter = reporter; }
 IErrorReporter* GetErrorReporter() { return g_reporter; }
 
-EKeltoError::EKeltoError(int code, bool show) : code_(code) {
-  if (show && g_reporter) g_reporter->ShowError(code, KeltoMessageText(code), KeltoHelpTopic(code));
+EKeltoError::EKeltoError(int code, bool show, const std::string& detail) : code_(code) {
+  if (!detail.empty()) std::fprintf(stderr, "tarmino: message %d: %s\n", code, detail.c_str());
+  if (!show || !g_reporter) return;
+  g_reporter->SetDetail(detail);
+  g_reporter->ShowError(code, KeltoMessageText(code), KeltoHelpTopic(code));
 }

@@ -1,6 +1,8 @@
 // The system's numbered messages. Constructing EKeltoError shows its message
 // through the reporter seam; a data operation then throws it.
 #pragma once
+#include <string>
+
 #include "data/text.h"
 
 constexpr int kMessageCount = 35;  // codes 0..34; 33 has no text
@@ -16,6 +18,9 @@ class IErrorReporter {
  public:
   virtual ~IErrorReporter() = default;
   virtual void ShowError(int code, const AnsiString& text, int helpTopic) = 0;
+  // The reason behind the next message (what the system said of a file),
+  // given just before ShowError; empty when there is none.
+  virtual void SetDetail(const std::string& detail) { (void)detail; }
 };
 
 void SetErrorReporter(IErrorReporter* reporter);
@@ -23,7 +28,9 @@ IErrorReporter* GetErrorReporter();
 
 class EKeltoError {
  public:
-  explicit EKeltoError(int code, bool show = true);
+  // A detail (the reason of a file's failure) goes to the reporter with the
+  // message and into the log (standard error).
+  explicit EKeltoError(int code, bool show = true, const std::string& detail = std::string());
   int Code() const { return code_; }
 
  private:

@@ -1,25 +1,69 @@
 #include "data/kelto.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+struct FdCloser {
+  int fd;
+  ~FdCloser() { ::close(fd); }
+};
 }  // namespace
 
-std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& path) {
-  FilePtr f(std::fopen(path.c_str(), "rb"));
-  if (!f) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(errno));
+std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
+                                                   const THeadCheck& head) {
+  // O_NONBLOCK only for the open: a pipe with no writer yet must not hang it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(errno));
+  FdCloser closer{fd};
+  limit = std::min<uint64_t>(limit, uint64_t(PTRDIFF_MAX) / 2);
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  struct stat st;
+  if (::fstat(fd, &st) != 0) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(EISDIR));
+  const bool regular = S_ISREG(st.st_mode);
+  if (regular && uint64_t(st.st_size) > limit)
+    throw EStreamError(path.string() + " is larger than any archive (" + std::to_string(st.st_size) +
+                       " bytes)");
+
   std::vector<uint8_t> bytes;
-  uint8_t buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f.get())) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  if (std::ferror(f.get())) throw EStreamError("cannot read " + path.string());
+  // A regular file's size is known: one allocation, read straight into it.
+  size_t chunk = regular ? size_t(st.st_size) + 1 : size_t(1) << 16;
+  if (regular) bytes.reserve(chunk);
+  bool headSeen = head.bytes == 0 || !head.check;
+  for (;;) {
+    if (bytes.size() > limit) throw EStreamError(path.string() + " goes on past the largest archive");
+    size_t have = bytes.size();
+    size_t want = headSeen ? chunk : head.bytes - have;
+    want = size_t(std::min<uint64_t>(want, limit + 1 - have));
+    bytes.resize(have + want);
+    ssize_t n = ::read(fd, bytes.data() + have, want);
+    if (n < 0 && errno == EINTR) {
+      bytes.resize(have);
+      continue;
+    }
+    if (n < 0) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(errno));
+    bytes.resize(have + size_t(n));
+    if (!headSeen && (bytes.size() >= head.bytes || n == 0)) {
+      headSeen = true;
+      head.check(bytes);
+    }
+    if (n == 0) break;
+    if (!regular && chunk < (size_t(1) << 24)) chunk *= 2;
+  }
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "data/uniwers.h"
@@ -17,9 +18,19 @@ constexpr int32_t kNoSection = -1;
 // disk (a failing write, a safe replace) without touching the readers.
 class IFileLayer {
  public:
+  // Looks at a file's first bytes before the rest is read, and throws to
+  // refuse it then (a file of a wrong version costs no more than its head).
+  struct THeadCheck {
+    size_t bytes = 0;
+    std::function<void(const std::vector<uint8_t>&)> check;
+  };
+
   virtual ~IFileLayer() = default;
-  // Throws EStreamError when the file cannot be read.
-  virtual std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) = 0;
+  // Reads at most `limit` bytes. Throws EStreamError when the file cannot be
+  // read, and when it holds more than `limit`: a regular file is refused by
+  // its size before anything is read, any other input once it goes past it.
+  virtual std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
+                                             const THeadCheck& head) = 0;
   // Throws EStreamError when the file cannot be written.
   virtual void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) = 0;
 };
@@ -27,7 +38,8 @@ class IFileLayer {
 // The plain disk: reads a file whole, writes (creates or truncates) it whole.
 class PlainFileLayer : public IFileLayer {
  public:
-  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path) override;
+  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
+                                     const THeadCheck& head) override;
   void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
 };
 

@@ -25,9 +25,19 @@ QStringList FolderEntries(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-int FailingDisk::CreateTemp(std::string& pathTemplate) {
-  if (step_ == Create) return errno = EACCES, -1;
-  return TSafeFileLayer::CreateTemp(pathTemplate);
+int FailingDisk::CreateTemp(const std::string& dir, const std::string& prefix, std::string& name) {
+  if (step_ == Create) return errno = ENOSPC, -1;
+  return TSafeFileLayer::CreateTemp(dir, prefix, name);
+}
+
+int FailingDisk::SetOwner(int fd, uid_t uid, gid_t gid) {
+  if (step_ == Owner) return errno = EIO, -1;
+  return TSafeFileLayer::SetOwner(fd, uid, gid);
+}
+
+int FailingDisk::SetMode(int fd, mode_t mode) {
+  if (step_ == Mode) return errno = EIO, -1;
+  return TSafeFileLayer::SetMode(fd, mode);
 }
 
 ssize_t FailingDisk::WriteSome(int fd, const uint8_t* data, size_t n) {
@@ -38,12 +48,28 @@ ssize_t FailingDisk::WriteSome(int fd, const uint8_t* data, size_t n) {
     wroteOnce_ = true;
     return TSafeFileLayer::WriteSome(fd, data, n / 2);
   }
+  if (step_ == Interrupted) {
+    wroteOnce_ = !wroteOnce_;
+    if (wroteOnce_) return ++interruptions, errno = EINTR, -1;
+    // A short write, so that the save has to come back for the rest.
+    return TSafeFileLayer::WriteSome(fd, data, n > 4096 ? n / 2 : n);
+  }
   return TSafeFileLayer::WriteSome(fd, data, n);
+}
+
+int FailingDisk::Truncate(int fd, off_t length) {
+  if (step_ == Shorten) return errno = EIO, -1;
+  return TSafeFileLayer::Truncate(fd, length);
 }
 
 int FailingDisk::Flush(int fd) {
   if (step_ == Sync) return errno = EIO, -1;
   return TSafeFileLayer::Flush(fd);
+}
+
+int FailingDisk::LinkTemp(int fd, const std::string& name) {
+  if (step_ == Link) return errno = EMLINK, -1;
+  return TSafeFileLayer::LinkTemp(fd, name);
 }
 
 int FailingDisk::CloseFile(int fd) {

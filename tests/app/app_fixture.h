@@ -86,16 +86,35 @@ void WriteBytes(const QString& path, const std::vector<uint8_t>& bytes);
 // The files in a folder, hidden ones too.
 QStringList FolderEntries(const QString& dir);
 
-// The safe disk with one of its steps failing.
+// The safe disk with one of its steps failing (Interrupted: every other write
+// is interrupted by a signal before it writes anything, which is no failure).
 class FailingDisk : public TSafeFileLayer {
  public:
-  enum Step { None, Create, Write, PartialWrite, Sync, Close, Rename };
-  explicit FailingDisk(Step step) : step_(step) {}
+  enum Step {
+    None,
+    Create,
+    Owner,
+    Mode,
+    Write,
+    PartialWrite,
+    Interrupted,
+    Shorten,
+    Sync,
+    Link,
+    Close,
+    Rename
+  };
+  explicit FailingDisk(Step step, bool unnamedTemp = true) : step_(step) { unnamedTemp_ = unnamedTemp; }
+  int interruptions = 0;
 
  protected:
-  int CreateTemp(std::string& pathTemplate) override;
+  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name) override;
+  int SetOwner(int fd, uid_t uid, gid_t gid) override;
+  int SetMode(int fd, mode_t mode) override;
   ssize_t WriteSome(int fd, const uint8_t* data, size_t n) override;
+  int Truncate(int fd, off_t length) override;
   int Flush(int fd) override;
+  int LinkTemp(int fd, const std::string& name) override;
   int CloseFile(int fd) override;
   int RenameFile(const std::string& from, const std::string& to) override;
 

@@ -188,13 +188,16 @@ TEST_F(PlosaTest, ASaveThatFailsAtAnyStepLeavesTheOldFileByteForByte) {
   const struct {
     const char* name;
     FailingDisk::Step step;
+    const char* reason;  // what the error window's detail line says
   } cases[] = {
-      {"creating the temporary file", FailingDisk::Create},
-      {"writing", FailingDisk::Write},
-      {"writing half", FailingDisk::PartialWrite},
-      {"flushing", FailingDisk::Sync},
-      {"closing", FailingDisk::Close},
-      {"renaming", FailingDisk::Rename},
+      {"creating the temporary file", FailingDisk::Create, "(create): No space left on device"},
+      {"keeping the permissions", FailingDisk::Mode, "(chmod): Input/output error"},
+      {"writing", FailingDisk::Write, "(write): Input/output error"},
+      {"writing half", FailingDisk::PartialWrite, "(write): No space left on device"},
+      {"flushing", FailingDisk::Sync, "(flush): Input/output error"},
+      {"naming the temporary file", FailingDisk::Link, "(link): Too many links"},
+      {"closing", FailingDisk::Close, "(close): Input/output error"},
+      {"renaming", FailingDisk::Rename, "(rename): Invalid cross-device link"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -204,7 +207,8 @@ TEST_F(PlosaTest, ASaveThatFailsAtAnyStepLeavesTheOldFileByteForByte) {
     fplosa->files = &disk;
     EXPECT_FALSE(ffmenu->MenuZapisClick());
     fplosa->files = &SafeFileLayer();
-    EXPECT_EQ(errors.Codes(), std::vector<int>({3}));
+    ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
+    EXPECT_EQ(errors.shown[0].detail, "cannot save " + file.toStdString() + " " + c.reason);
     EXPECT_EQ(FileBytes(file), old);
     EXPECT_EQ(FolderEntries(dir.path()), folder) << "a temporary file was left behind";
     EXPECT_EQ(Prog->modified, 1);

@@ -177,7 +177,7 @@ class MemoryFiles : public IFileLayer {
   std::vector<std::vector<uint8_t>> writes;
   std::vector<uint8_t> stored;
   bool failReads = false, failWrites = false;
-  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&) override {
+  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&, uint64_t, const THeadCheck&) override {
     if (failReads) throw EStreamError("no such file");
     return stored;
   }

@@ -15,16 +15,22 @@ class ErrorRecorder : public IErrorReporter {
     int code;
     AnsiString text;
     int helpTopic;
+    std::string detail;  // the reason given with it, if any
   };
   std::vector<Shown> shown;
+  void SetDetail(const std::string& detail) override { pendingDetail_ = detail; }
   void ShowError(int code, const AnsiString& text, int helpTopic) override {
-    shown.push_back({code, text, helpTopic});
+    shown.push_back({code, text, helpTopic, pendingDetail_});
+    pendingDetail_.clear();
   }
   std::vector<int> Codes() const {
     std::vector<int> c;
     for (const auto& s : shown) c.push_back(s.code);
     return c;
   }
+
+ private:
+  std::string pendingDetail_;
 };
 
 class SchoolTest : public ::testing::Test {

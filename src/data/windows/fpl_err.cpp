@@ -42,10 +42,27 @@ Tffpl_err::Tffpl_err(QWidget* parent)
   tekst->setPalette(lp);
   tekst->installEventFilter(this);
 
+  // The system's reason behind a file's message, on a line of its own under
+  // it; the window grows to show it only when there is one.
+  detail = new QLabel(this);
+  detail->setGeometry(8, 44, 551, 16);
+  detail->setTextFormat(Qt::PlainText);
+  detail->setPalette(lp);
+  detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  detail->hide();
+
   SpeedButton1 = MakeSpeedButton(this, QRect(488, 8, 32, 32), "Skomentuj", "INFO");
   SpeedButton2 = MakeSpeedButton(this, QRect(528, 8, 32, 32), "Zamknij", "KONIEC");
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { FormClick(); });
+}
+
+void Tffpl_err::SetDetail(const std::string& reason) {
+  // The reason comes from the system in its own encoding, not CP1250.
+  detail->setText(QString::fromLocal8Bit(reason.c_str()));
+  detail->setToolTip(detail->text());
+  detail->setVisible(!reason.empty());
+  setFixedSize(567, reason.empty() ? 48 : 66);
 }
 
 void Tffpl_err::ShowError(int code, const AnsiString& text, int helpTopic) {

@@ -22,8 +22,10 @@ class Tffpl_err : public QDialog, public IErrorReporter {
   // shows it modally until the user closes it. An open window only takes the
   // new text and topic.
   void ShowError(int code, const AnsiString& text, int helpTopic) override;
+  void SetDetail(const std::string& reason) override;
 
   QLabel* tekst;
+  QLabel* detail;             // the system's reason of a file's failure, when there is one
   QToolButton* SpeedButton1;  // "Skomentuj": help on the message
   QToolButton* SpeedButton2;  // "Zamknij"
   int errorHelpContext = 0;   // help topic of the message shown last
