@@ -40,10 +40,11 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
                        " bytes)");
 
   std::vector<uint8_t> bytes;
-  // A regular file's size is known: one allocation, read straight into it.
+  // A regular file's size is known: one allocation, read straight into it,
+  // but only once its head has passed, so a refused file costs only its head.
   size_t chunk = regular ? size_t(st.st_size) + 1 : size_t(1) << 16;
-  if (regular) bytes.reserve(chunk);
   bool headSeen = head.bytes == 0 || !head.check;
+  if (regular && headSeen) bytes.reserve(chunk);
   for (;;) {
     if (bytes.size() > limit) throw EStreamError(path.string() + " goes on past the largest archive");
     size_t have = bytes.size();
@@ -60,6 +61,7 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
     if (!headSeen && (bytes.size() >= head.bytes || n == 0)) {
       headSeen = true;
       head.check(bytes);
+      if (regular) bytes.reserve(chunk);
     }
     if (n == 0) break;
     if (!regular && chunk < (size_t(1) << 24)) chunk *= 2;

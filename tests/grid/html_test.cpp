@@ -344,7 +344,9 @@ class RecordingLayer : public IFileLayer {
  public:
   std::vector<std::vector<uint8_t>> writes;
   bool fail = false;
-  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&) override { return {}; }
+  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&, uint64_t, const THeadCheck&) override {
+    return {};
+  }
   void WriteFileBytes(const std::filesystem::path&, const std::vector<uint8_t>& bytes) override {
     if (fail) throw EStreamError("disk full");
     writes.push_back(bytes);

@@ -331,6 +331,10 @@ TEST_F(OneCellEditorTest, ACellThatShrinksOrASchoolReplacedShowsOnlyWhatIsThere)
   EXPECT_EQ(lupa->lessonCount, 0u);
   EXPECT_EQ(lupa->P_gornyCaption->text(), U("Lupa"));
   for (const QString& row : Rows()) EXPECT_EQ(row, U("........ | ........ | ........ | ........"));
+  // The keys go to the editor as a user gives them: with its window active
+  // (the plan takes the focus back whenever it follows its cursor).
+  lupa->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lupa));
   QTest::keyClick(lupa->CellEdi1, Qt::Key_Insert);  // no cell: nothing to add to
   QTest::keyClick(lupa->CellEdi1, Qt::Key_Delete);
   EXPECT_EQ(SubjectsOf(0, Slot(0, 0)), std::vector<uint8_t>{1});
