@@ -29,6 +29,8 @@
 #include "grid/windows/fopcje.h"
 #include "plan/flupa.h"
 #include "plan/fplan.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
 #include "platform/shell.h"
@@ -204,6 +206,18 @@ void WireFreeRooms() {
   ffmenu->AddAppWindow(ffwolnesale);
 }
 
+// Shown only through the plan window's toggles 6 and 7; the main window's
+// file commands close them with the others.
+void WireTeacherTimetable() {
+  fplosa->hooks.Layout(TrailerWindow::ffplannaucz) = RecordOf<TWindowLayout>(*ffplannaucz);
+  ffmenu->AddAppWindow(ffplannaucz);
+}
+
+void WireRoomTimetable() {
+  fplosa->hooks.Layout(TrailerWindow::ffplansal) = RecordOf<TWindowLayout>(*ffplansal);
+  ffmenu->AddAppWindow(ffplansal);
+}
+
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }
 
 void WireFileModule() {
@@ -244,6 +258,8 @@ const TWindowStep kSteps[] = {
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},
     {[] { ffwolnesale.Create(); }, WireFreeRooms, [] { ffwolnesale.Destroy(); }},
     {[] { ffspos.Create(); }, WireBlockSplitWindow, [] { ffspos.Destroy(); }},
+    {[] { ffplannaucz.Create(); }, WireTeacherTimetable, [] { ffplannaucz.Destroy(); }},
+    {[] { ffplansal.Create(); }, WireRoomTimetable, [] { ffplansal.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
     // A press on the corner of any grid opens it.

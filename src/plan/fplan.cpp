@@ -29,7 +29,10 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
 #include "plan/fretusz.h"
+#include "plan/ttcells.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/gridbase.h"
@@ -43,6 +46,8 @@
 namespace {
 constexpr TColor kGridDefault = kYellow;  // a grid's data-cell colour until a layout says otherwise
 constexpr int kMarkRadius = 8;
+// The auxiliary windows built so far are those of toggles 6 and 7.
+constexpr int kFirstBuiltAuxiliary = 5;
 
 uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
 uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
@@ -51,11 +56,6 @@ bool ValidSlot(int m) { return m >= 0 && uint32_t(m) < Slots(); }
 bool ValidSubject(uint32_t s) { return Przedmioty && s < Przedmioty->Count(); }
 bool ValidTeacher(uint32_t t) { return Nauczle && t < Nauczle->Count(); }
 bool ValidRoom(uint32_t r) { return Sale && r < Sale->Count(); }
-
-AnsiString HourLabel(uint32_t d, uint32_t h) {
-  if (!Dni || d >= Dni->DayCount() || h >= Dni->days[d].HourCount()) return {};
-  return Dni->days[d].hours[h].label;
-}
 
 // The class's lessons at the slot; null when the record does not reach it.
 const TUCharWektor* Lessons(int c, int m) {
@@ -207,9 +207,8 @@ void Tffplan::BuildPanel() {
     t->setObjectName(QStringLiteral("SmallButton%1").arg(i + 1));
     t->setCheckable(true);
     connect(t, &QToolButton::clicked, this, [this] { GuardEvent([this] { SyncAuxiliaryWindows(); }); });
-    // The auxiliary windows come with their own step; until then the
-    // toggles stay, disabled.
-    t->setEnabled(false);
+    // Toggles 1 to 5 wait for their windows, disabled.
+    t->setEnabled(i >= kFirstBuiltAuxiliary);
     SmallButtons[size_t(i)] = t;
   }
 
@@ -293,15 +292,22 @@ void Tffplan::BuildMenu() {
                               "7. Plan dla sal"};
   for (int i = 0; i < 7; ++i) {
     QAction* a = item(pomocnicze, auxiliary[i], nullptr);
-    connect(a, &QAction::triggered, this, [this, i] {
-      GuardEvent([this, i] {
+    connect(a, &QAction::triggered, this, [this, i, a] {
+      GuardEvent([this, i, a] {
+        // The tick is the toggle's, set by the synchronisation alone: it
+        // stays while the cursor is outside the class cells.
+        {
+          const QSignalBlocker block(a);
+          a->setChecked(!a->isChecked());
+        }
         QToolButton* t = SmallButtons[size_t(i)];
-        if (!t->isEnabled()) return;
+        if (!t->isEnabled() || busy_) return;
         t->setChecked(!t->isChecked());
         SyncAuxiliaryWindows();
       });
     });
-    a->setEnabled(false);  // with the toggles
+    a->setCheckable(true);
+    a->setEnabled(i >= kFirstBuiltAuxiliary);  // with the toggles
     auxiliaryItems[size_t(i)] = a;
   }
 
@@ -412,8 +418,12 @@ void Tffplan::closeEvent(QCloseEvent* event) {
 }
 
 void Tffplan::FormClose() {
-  // The auxiliary windows close here once they exist; the grid options
-  // dialog is modal and cannot be open now.
+  // The auxiliary windows, in their order; the free rooms, availability,
+  // one-cell and missing-lessons windows join before the timetables. A
+  // hidden window is not closed again. The grid options dialog is modal and
+  // cannot be open now.
+  for (QWidget* w : {static_cast<QWidget*>(ffplannaucz.get()), static_cast<QWidget*>(ffplansal.get())})
+    if (w && w->isVisible()) w->close();
   if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(TChange::Plan);
 }
 
@@ -461,7 +471,48 @@ void Tffplan::SaveLayout(TWindowLayoutRecord& layout) const {
 
 // ------------------------------------------------------------ following the cursor
 
+namespace {
+// A toggle's window follows the cursor while the toggle is down and closes
+// when it is up; a hidden window is not closed again.
+template <typename W, typename F>
+void FollowOrClose(QToolButton* toggle, W* window, F follow) {
+  if (!window) return;
+  if (toggle->isChecked())
+    follow(*window);
+  else if (window->isVisible())
+    window->close();
+}
+}  // namespace
+
 void Tffplan::SyncAuxiliaryWindows() {
+  const int c = CursorClass(), m = CursorSlot();
+  if (c >= 0 && m >= 0) {
+    // Toggles 1 to 5 (free rooms, the class's and the teacher's availability,
+    // the one-cell editor, the missing lessons) join here with their windows.
+    const TUCharWektor* lessons = Lessons(c, m);
+    const bool hasLessons = lessons && lessons->Size() > 0;
+    FollowOrClose(SmallButtons[5], ffplannaucz.get(), [&](Tffplannaucz& w) {
+      if (hasLessons)
+        w.ShowForTeacher(uint32_t(m), TPlanIterator::TeacherOf(uint8_t(c), (*lessons)[0]));
+      else
+        w.ShowForTeacher(0, 0);
+    });
+    FollowOrClose(SmallButtons[6], ffplansal.get(), [&](Tffplansal& w) {
+      const TOddz& k = (*Oddzialy)[uint32_t(c)];
+      if (uint32_t(m) < k.rooms.Size() && k.rooms[uint32_t(m)].items.Size() > 0)
+        w.ShowForRoom(uint32_t(m), k.rooms[uint32_t(m)].items[0]);
+      else
+        w.ShowForRoom(0, 0);
+    });
+    for (size_t i = 0; i < SmallButtons.size(); ++i) {
+      const QSignalBlocker block(auxiliaryItems[i]);
+      auxiliaryItems[i]->setChecked(SmallButtons[i]->isChecked());
+    }
+    if (isVisible()) {
+      activateWindow();
+      CellEdi1->setFocus();
+    }
+  }
   if (onSyncAuxiliaryWindows) onSyncAuxiliaryWindows();
 }
 
@@ -470,20 +521,20 @@ void Tffplan::CellEdi1ZmianaKomorki(int, int) {
   skipNextSync = 0;
 }
 
-void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot) {
+void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync) {
   CellEdi1->SetCurX(ColumnOfClass(cls));
   CellEdi1->SetCurY(RowOfSlot(int(std::min<uint32_t>(slot, kMaxDataLines))));
   // The grid reports a cell change when the single cell differs from the
   // one it last reported; only then will an event come to clear the flag.
   const TGridRect s = CellEdi1->Selection();
   const bool single = s.Left == s.Right && s.Top == s.Bottom;
-  if (single && (CellEdi1->CurX() != CellEdi1->LastX || CellEdi1->CurY() != CellEdi1->LastY))
+  if (skipOneSync && single && (CellEdi1->CurX() != CellEdi1->LastX || CellEdi1->CurY() != CellEdi1->LastY))
     skipNextSync = 1;
 }
 
 // ------------------------------------------------------------ cells
 
-TColor Tffplan::DataWindowColour(TrailerWindow w) const {
+TColor Tffplan::DataWindowColour(TrailerWindow w) {
   const IProgramShell* shell = ProgramShell();
   return shell ? shell->DataWindowCellColour(w) : kGridDefault;
 }
@@ -539,16 +590,7 @@ void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
 void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   if (x <= 0 && y <= 0) return;
   if (x == 0) {
-    const int m = SlotOfRow(y);
-    if (!ValidSlot(m)) return;
-    uint32_t d, h;
-    Dni->SlotDayHour(uint32_t(m), d, h);
-    if (Dni->showDates)
-      cell.Text[0] = Dni->DateText(d) + "\r" + Dni->DayName(d, 0) + "\r" + HourLabel(d, h);
-    else
-      cell.Text[0] = std::to_string(h + 1) + ". " + Dni->DayName(d, 3) + "\r" + HourLabel(d, h);
-    const TColor day = d < Dni->DayCount() ? Dni->days[d].colour : kAqua;
-    cell.Color = day != DataWindowColour(TrailerWindow::ffdni) ? day : kAqua;
+    if (y > 0) SlotLabelCell(cell, uint32_t(SlotOfRow(y)), DataWindowColour(TrailerWindow::ffdni));
     return;
   }
   const int c = ClassOfColumn(x);
@@ -570,7 +612,7 @@ void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
         t += "]";
       }
     }
-    cell.Color = k.colour != DataWindowColour(TrailerWindow::ffoddz) ? k.colour : kAqua;
+    cell.Color = HeaderColour(k.colour, DataWindowColour(TrailerWindow::ffoddz));
     return;
   }
   const int m = SlotOfRow(y);
@@ -613,11 +655,7 @@ void Tffplan::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
     return;
   }
   if (x == 0) {
-    const int m = SlotOfRow(y);
-    if (!ValidSlot(m)) return;
-    uint32_t d, h;
-    Dni->SlotDayHour(uint32_t(m), d, h);
-    text = Dni->DayName(d, 3) + ", " + HourLabel(d, h);
+    if (y > 0) text = SlotLabelClipboard(uint32_t(SlotOfRow(y)));
     return;
   }
   if (y == 0) {

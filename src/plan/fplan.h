@@ -78,7 +78,8 @@ class Tffplan : public QMainWindow {
   uint8_t skipNextSync = 0;
   int HelpContext = 600;
 
-  // The auxiliary windows' following of the cursor cell; empty until they exist.
+  // Told after every synchronisation of the auxiliary windows, the cursor
+  // outside the class cells included (tests count them).
   std::function<void()> onSyncAuxiliaryWindows;
 
   // ---- the grid's data cells: column 0 holds the slot labels and row 0 the
@@ -98,11 +99,18 @@ class Tffplan : public QMainWindow {
   void ClearPlan();
   // The lessons of class cls at the slot, or its retouch note.
   void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot) const;
+  // Opens or refreshes every auxiliary window whose toggle is down at the
+  // cursor cell and closes the others; nothing while the cursor is outside
+  // the class cells.
   void SyncAuxiliaryWindows();
-  // Moves the cursor to class cls at the slot on another window's behalf; the
-  // next synchronisation is skipped only when the cell really changes (else
-  // no cell-change event would come to clear the flag).
-  void MoveCursorFor(uint8_t cls, uint32_t slot);
+  // Moves the cursor to class cls at the slot on another window's behalf.
+  // With skipOneSync (the timetables) the next synchronisation is skipped, so
+  // that the auxiliary windows stay where they are; the flag is set only when
+  // the cell really changes (else no cell-change event would clear it).
+  void MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync);
+  // The data-cell colour of a data window's grid (days, teachers, classes,
+  // subjects, rooms), against which the header and colour rules compare.
+  static TColor DataWindowColour(TrailerWindow w);
   void LoadLayout(const TWindowLayoutRecord& layout);
   void SaveLayout(TWindowLayoutRecord& layout) const;
   // A command is running (the removal loop lets events through): every new
@@ -166,7 +174,6 @@ class Tffplan : public QMainWindow {
   void RepaintAfterBatch(const TBatchOutcome& outcome, const TPlanRange& range);
   // A display option's tick or the colour rule changed.
   void DisplayChanged();
-  TColor DataWindowColour(TrailerWindow w) const;
   // A change told by another window (or a load): the grid follows the data.
   void DataChangedElsewhere(TChange change);
   void FormClose();

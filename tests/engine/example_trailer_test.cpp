@@ -135,6 +135,53 @@ TEST_F(ExampleTrailerTest, TheDataWindowsShowTheirHeadersWhole) {
   }
 }
 
+// The timetables come up over the plan while it is worked in: they keep clear
+// of the main window, the variant lists and each other, and leave the plan's
+// upper half in view; their columns hold the names they head and their rows
+// a lesson's three lines.
+TEST_F(ExampleTrailerTest, TheTimetablesLeaveThePlansFirstHoursInViewAndHoldTheirNames) {
+  const TBoundsRect& m = trailer.mainWindow;
+  const Rect main{m.left, m.top, m.right, m.bottom};
+  const TBoundsRect& planBounds = trailer.Layout(TrailerWindow::ffplan).bounds;
+  const TGridLayout& planGrid = trailer.Layout(TrailerWindow::ffplan).grid;
+  // The plan keeps its upper half in view: its headers and first hours.
+  const Rect plan = Frame(planBounds);
+  const int planHalf = plan.top + (plan.bottom - plan.top) / 2;
+
+  std::vector<AnsiString> surnames, roomNames;
+  for (const TNaucz& t : Nauczle->items) surnames.push_back(t.surname);
+  for (const TSala& r : Sale->items) roomNames.push_back(r.name);
+  const struct {
+    const char* name;
+    TrailerWindow window;
+    const std::vector<AnsiString>& heads;
+  } cases[] = {{"teachers", TrailerWindow::ffplannaucz, surnames},
+               {"rooms", TrailerWindow::ffplansal, roomNames}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TWindowLayout& l = trailer.Layout(c.window);
+    ASSERT_GT(l.bounds.right, l.bounds.left);
+    const Rect f = Frame(l.bounds);
+    EXPECT_TRUE(OnScreen(f));
+    EXPECT_FALSE(Overlap(f, main));
+    EXPECT_GE(f.top, planHalf);
+    for (TrailerWindow other : {TrailerWindow::fflistab, TrailerWindow::fflistac})
+      EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds)));
+    ASSERT_EQ(l.grid.colWidths.size(), c.heads.size() + 2);
+    EXPECT_EQ(l.grid.colWidths[1], planGrid.colWidths[1]);  // the slot labels as the plan has them
+    for (size_t x = 0; x < c.heads.size(); ++x) EXPECT_GE(l.grid.colWidths[x + 2], TextWidth(c.heads[x]));
+    EXPECT_GE(l.grid.rowHeights[1], kLine);
+    ASSERT_EQ(l.grid.rowHeights.size(), size_t(Dni->totalSlots) + 2);
+    for (size_t r = 2; r < l.grid.rowHeights.size(); ++r) EXPECT_GE(l.grid.rowHeights[r], 3 * kLine);
+    // Six slots and three resources in view at the least.
+    EXPECT_GE(l.bounds.bottom - l.bounds.top, 49 + kScrollBar + 6 * (3 * kLine + 1));
+    EXPECT_GE(l.bounds.right - l.bounds.left,
+              l.grid.colWidths[0] + l.grid.colWidths[1] + 3 * l.grid.colWidths[2]);
+  }
+  EXPECT_FALSE(Overlap(Frame(trailer.Layout(TrailerWindow::ffplannaucz).bounds),
+                       Frame(trailer.Layout(TrailerWindow::ffplansal).bounds)));
+}
+
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {
   TArchiveTrailer back;
   const TLoadResult r = LoadArchive(WriteArchiveImage(trailer), kArchiveOwn, back);
@@ -146,7 +193,8 @@ TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults)
     const auto window = TrailerWindow(w);
     if (window == TrailerWindow::ffplan || window == TrailerWindow::fflistab ||
         window == TrailerWindow::fflistac || window == TrailerWindow::ffnaucz ||
-        window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale)
+        window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale ||
+        window == TrailerWindow::ffplannaucz || window == TrailerWindow::ffplansal)
       continue;
     EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
   }

@@ -181,23 +181,34 @@ TEST_F(PlanWindowTest, ZBansTheEmptyCellsAndLeavesCellsWithLessons) {
   EXPECT_EQ((*Oddzialy)[0].subjects[0].forbidden, 0);
 }
 
-TEST_F(PlanWindowTest, AnotherWindowsMoveSkipsOneFollowOnlyWhenTheCellChanges) {
+TEST_F(PlanWindowTest, AnotherWindowsMoveSkipsOneFollowOnlyWhenAskedAndTheCellChanges) {
   SmallSchool();
   Open();
-  Select(0, 0, 0, 0);
-  syncs = 0;
-  plan->MoveCursorFor(0, 0);  // already there: no event will come
-  EXPECT_EQ(plan->skipNextSync, 0);
-  plan->MoveCursorFor(1, 2);
-  EXPECT_EQ(plan->skipNextSync, 1);
-  EXPECT_EQ(grid->CurX(), 2);
-  EXPECT_EQ(grid->CurY(), 3);
-  QApplication::processEvents();
-  EXPECT_EQ(syncs, 0);  // skipped once
-  EXPECT_EQ(plan->skipNextSync, 0);
-  QTest::keyClick(grid, Qt::Key_Down);
-  QApplication::processEvents();
-  EXPECT_EQ(syncs, 1);  // the user's own move is followed
+  // The timetables ask for the skip; the availability window does not, and
+  // the auxiliary windows follow its move.
+  const struct {
+    const char* name;
+    bool skip;
+    int followsAfterMove;
+  } cases[] = {{"skipping", true, 0}, {"following", false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(0, 0, 0, 0);
+    QApplication::processEvents();
+    syncs = 0;
+    plan->MoveCursorFor(0, 0, c.skip);  // already there: no event will come
+    EXPECT_EQ(plan->skipNextSync, 0);
+    plan->MoveCursorFor(1, 2, c.skip);
+    EXPECT_EQ(plan->skipNextSync, c.skip ? 1 : 0);
+    EXPECT_EQ(grid->CurX(), 2);
+    EXPECT_EQ(grid->CurY(), 3);
+    QApplication::processEvents();
+    EXPECT_EQ(syncs, c.followsAfterMove);
+    EXPECT_EQ(plan->skipNextSync, 0);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(syncs, c.followsAfterMove + 1);  // the user's own move is followed
+  }
 }
 
 TEST_F(PlanWindowTest, TheLayoutRecordComesBackAsItWasGiven) {
@@ -282,7 +293,12 @@ TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
   Open();
   for (QToolButton* b : {plan->SpeedButton7, plan->SpeedButton9, plan->SpeedButton12})
     EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
-  for (QToolButton* b : plan->SmallButtons) EXPECT_FALSE(b->isEnabled());
+  // Toggles 1 to 5 and their items wait for their windows; 6 and 7 work.
+  for (size_t i = 0; i < plan->SmallButtons.size(); ++i) {
+    SCOPED_TRACE(i + 1);
+    EXPECT_EQ(plan->SmallButtons[i]->isEnabled(), i >= 5);
+    EXPECT_EQ(plan->auxiliaryItems[i]->isEnabled(), i >= 5);
+  }
   for (QAction* a : {plan->Drukuj1, plan->Info1, plan->Cofnijwpisy1, plan->Przywrwpisy1})
     EXPECT_FALSE(a->isEnabled());
   for (QToolButton* b : {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4,

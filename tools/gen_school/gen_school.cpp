@@ -492,6 +492,8 @@ constexpr int kHeaderWidth = 30, kHeaderHeight = 14;  // as the window has them
 constexpr int kLabelWidth = 90;                       // "Poniedziałek", "11:50-12:35"
 constexpr int kClassHeaderHeight = 30;                // the name and "34 [32]"
 constexpr int kSlotHeight = 45;                       // subject, teacher and room
+// The timetables' columns: a teacher's surname, a room's name ("Pracownia komputerowa").
+constexpr int kTeacherColumn = 100, kRoomColumn = 150;
 
 // The variant list and its rooms as they are designed: their columns (the
 // header first), heights and cell colour.
@@ -583,6 +585,37 @@ TArchiveTrailer ExampleTrailer() {
     w.grid.DefaultWysIo = 13;
     w.grid.colWidths = d.columns;
     w.grid.rowHeights = {13, 13};
+  }
+
+  // The teacher and room timetables side by side along the bottom of the
+  // screen, over the plan's later rows: the plan's class headers and first
+  // hours stay in view above them. Their columns hold the teachers'
+  // surnames and the rooms' names, their rows a lesson's three lines.
+  const int timetableHeight = 330;
+  const int timetableTop = kScreenHeight - kTaskBar - timetableHeight - kTitleBar - kBorder;
+  const int halfFrame = (kScreenWidth - 2 * t.mainWindow.left - kGap) / 2;
+  struct Timetable {
+    TrailerWindow window;
+    int left;
+    int columnWidth;
+    int resources;
+  };
+  const Timetable timetables[] = {
+      {TrailerWindow::ffplannaucz, t.mainWindow.left, kTeacherColumn, int(Nauczle->Count())},
+      {TrailerWindow::ffplansal, t.mainWindow.left + halfFrame + kGap, kRoomColumn, int(Sale->Count())},
+  };
+  for (const Timetable& tt : timetables) {
+    TWindowLayout& w = t.Layout(tt.window);
+    w.bounds = Place(tt.left, timetableTop, halfFrame - 2 * kBorder, timetableHeight);
+    TGridLayout& tg = w.grid;
+    tg.DefaultSzerIo = tt.columnWidth;
+    tg.DefaultWysIo = kSlotHeight;
+    tg.colWidths.assign(size_t(tt.resources) + 2, tt.columnWidth);
+    tg.colWidths[0] = kHeaderWidth;
+    tg.colWidths[1] = kLabelWidth;
+    tg.rowHeights.assign(size_t(slots) + 2, kSlotHeight);
+    tg.rowHeights[0] = kHeaderHeight;
+    tg.rowHeights[1] = kHeaderHeight + 2;  // one line: the surname or the room's name
   }
   return t;
 }

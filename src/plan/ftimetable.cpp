@@ -1,0 +1,225 @@
+#include "plan/ftimetable.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "data/school.h"
+#include "grid/palette.h"
+#include "grid/windows/bindgrid.h"
+#include "grid/windows/celledi.h"
+#include "plan/fplan.h"
+#include "platform/colorpicker.h"
+#include "platform/controls.h"
+#include "platform/guard.h"
+#include "platform/placement.h"
+#include "platform/qtext.h"
+
+namespace {
+uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
+}  // namespace
+
+TTimetableView PlanView() {
+  TTimetableView v;
+  if (!ffplan) return v;
+  v.showClass = ffplan->Pokazujoddzial->isChecked();
+  v.showSubject = ffplan->Pokazujprzedmiot->isChecked();
+  v.showTeacher = ffplan->Pokazujnauczyciela->isChecked();
+  v.showRoom = ffplan->Pokazujsale->isChecked();
+  if (ffplan->PrzedmKolor->isChecked())
+    v.colour = TTimetableView::SubjectColour;
+  else if (ffplan->OddzKolor->isChecked())
+    v.colour = TTimetableView::ClassColour;
+  else if (ffplan->NauczKolor->isChecked())
+    v.colour = TTimetableView::TeacherColour;
+  else if (ffplan->SalaKolor->isChecked())
+    v.colour = TTimetableView::RoomColour;
+  return v;
+}
+
+TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
+    : QWidget(parent, d.flags), HelpContext(d.helpContext), design_(d) {
+  setObjectName(QLatin1String(d.objectName));
+  setWindowTitle(ToQ(PL(d.caption)));
+  setFont(FormFont());
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setFixedHeight(49);
+  Panel1->setFrameShape(QFrame::Panel);
+  Panel1->setFrameShadow(QFrame::Raised);
+  auto* panelLayout = new QHBoxLayout(Panel1);
+  panelLayout->setContentsMargins(0, 0, 8, 0);
+  Panel1Caption = new QLabel(ToQ(PL(d.panelCaption)), Panel1);
+  Panel1Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  panelLayout->addStretch(1);
+  panelLayout->addWidget(Panel1Caption);
+
+  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Drukuj", "DRUKUJ");
+  SpeedButton3 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Publikuj w Internecie", "WWW");
+  SpeedButton4 = MakeSpeedButton(Panel1, QRect(72, 8, 32, 32), "Retusz oczka", "RETUSZ");
+  SpeedButton2 = MakeSpeedButton(Panel1, QRect(112, 8, 32, 32), "Ukryj", "KONIEC");
+  // Printing is wired with the print window; the HTML page and the retouch
+  // editor come with their own windows.
+  for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton4}) b->setEnabled(false);
+  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
+
+  ColorGrid1 = new TColorPicker(Panel1, 8);
+  ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
+  ColorGrid1->setGeometry(158, 8, 136, 32);
+  ColorGrid1->SetBackgroundSelection(false);
+  ColorGrid1->OnClick = [this] { GuardEvent([this] { ColorGrid1Click(); }); };
+
+  CellEdi1 = new TCellEdi(this);
+  CellEdi1->setObjectName(QStringLiteral("CellEdi1"));
+  CellEdi1->SetOptions(CellEdi1->Options() | goRangeSelect | goRowSizing | goColSizing);
+  CellEdi1->SetSzerInfo(30);
+  CellEdi1->SetWysInfo(14);
+  CellEdi1->SetDefaultSzerIo(80);
+  CellEdi1->SetDefaultWysIo(39);
+  BindGrid(*CellEdi1, *this)
+      .Oczko(&TTimetableWindow::CellEdi1Oczko)
+      .OczkoToClipboard(&TTimetableWindow::CellEdi1OczkoToClipboard)
+      .OptionsOnCorner(false, true)
+      .Akcja(&TTimetableWindow::CellEdi1Akcja);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(CellEdi1, 1);
+
+  installEventFilter(this);
+  CellEdi1->installEventFilter(this);
+  move(d.bounds.topLeft());
+  resize(d.bounds.size());
+  changes_ = Changes().Subscribe([this](TChange c) { DataChangedElsewhere(c); });
+}
+
+TTimetableWindow::~TTimetableWindow() = default;
+
+// ------------------------------------------------------------ showing
+
+void TTimetableWindow::FitGrid() {
+  CellEdi1->SetIlx(int(ResourceCount()) + 1);
+  CellEdi1->SetIly(int(Slots()) + 1);
+  CellEdi1->ApplyFreezeMargins();
+}
+
+void TTimetableWindow::ShowForResource(uint32_t m, uint8_t r) {
+  FitGrid();
+  if (r < ResourceCount()) CellEdi1->SetCurX(ColumnOfResource(r));
+  if (m < Slots()) CellEdi1->SetCurY(RowOfSlot(int(m)));
+  if (isVisible()) {
+    CellEdi1->RefreshAll();
+  } else {
+    show();
+  }
+}
+
+void TTimetableWindow::SpeedButton2Click() { close(); }
+
+bool TTimetableWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_R)
+    GuardEvent([this] { SpeedButton4Click(); });  // the key goes on to the grid
+  if (CloseOrHelpKey(*this, event, HelpContext)) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void TTimetableWindow::DataChangedElsewhere(TChange) {
+  if (editing_) return;
+  // Shown or not, the grid keeps one column a resource and one row a slot:
+  // its layout record is saved either way. A cursor left past a shorter list
+  // is clamped by the grid.
+  FitGrid();
+  CellEdi1->RefreshAll();
+}
+
+// ------------------------------------------------------------ cells
+
+void TTimetableWindow::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
+  if (x <= 0 && y <= 0) return;
+  if (x == 0) {
+    SlotLabelCell(cell, uint32_t(SlotOfRow(y)), Tffplan::DataWindowColour(TrailerWindow::ffdni));
+    return;
+  }
+  const int r = ResourceOfColumn(x);
+  if (r < 0 || uint32_t(r) >= ResourceCount()) return;
+  if (y == 0) {
+    cell.Text[0] = ResourceName(uint8_t(r));
+    cell.Color = HeaderColour(ResourceColour(uint8_t(r)), Tffplan::DataWindowColour(design_.dataWindow));
+    return;
+  }
+  const int m = SlotOfRow(y);
+  if (uint32_t(m) >= Slots()) return;
+  for (int i = 0; i < 3; ++i) cell.Just[size_t(i)] = Lewo;
+  ResourceCellText(cell, uint8_t(r), uint32_t(m));
+  uint32_t d, h;
+  Dni->SlotDayHour(uint32_t(m), d, h);
+  if (h == 0 && d > 0) cell.TopBorder = 2;
+}
+
+void TTimetableWindow::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
+  if (x == 0 && y == 0) {
+    text = "Kelto";
+    return;
+  }
+  if (x == 0) {
+    if (y > 0) text = SlotLabelClipboard(uint32_t(SlotOfRow(y)));
+    return;
+  }
+  if (y == 0) {
+    const int r = ResourceOfColumn(x);
+    if (r >= 0 && uint32_t(r) < ResourceCount()) text = ResourceName(uint8_t(r));
+    return;
+  }
+  TTekstOczka cell(kWhite, Lewo);
+  CellEdi1Oczko(x, y, cell);
+  text = cell.Text[0];
+}
+
+// A left press on a lesson moves the plan cursor to its first class; the
+// plan's next follow is skipped, so this window and the other auxiliary
+// windows stay where they are.
+void TTimetableWindow::CellEdi1Akcja(int x, int y, unsigned&, int button, TShiftState) {
+  if (button != kButtonLeft || x < 1 || y < 1 || !ffplan) return;
+  const int r = ResourceOfColumn(x), m = SlotOfRow(y);
+  if (uint32_t(r) >= ResourceCount()) return;
+  const TDysp& dysp = ResourceDysp(uint8_t(r));
+  if (uint32_t(m) >= dysp.Size() || dysp[uint32_t(m)].items.Size() == 0) return;
+  const uint8_t k = dysp[uint32_t(m)].items[0];
+  if (!Oddzialy || k >= Oddzialy->Count()) return;
+  ffplan->MoveCursorFor(k, uint32_t(m), true);
+}
+
+void TTimetableWindow::ColorGrid1Click() {
+  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
+  TOwnEdit own(editing_);
+  // The colour is the grid's, kept in the window's layout record: the data
+  // file changes, and the other windows only repaint on the notice.
+  TEditScope edit(TChange::Plan, TEditScope::Counted);
+  CellEdi1->SetOczkoKolor(colour);
+  CellEdi1->RefreshAll();
+}
+
+// Printing, the HTML page and the retouch editor: their buttons are disabled.
+void TTimetableWindow::SpeedButton1Click() {}
+void TTimetableWindow::SpeedButton3Click() {}
+void TTimetableWindow::SpeedButton4Click() {}
+
+// ------------------------------------------------------------ the layout record
+
+void TTimetableWindow::LoadLayout(const TWindowLayout& layout) {
+  if (!FromAWindow(layout)) return;
+  ApplyBounds(*this, layout.bounds);
+  CellEdi1->ApplyLayout(layout.grid);
+  FitGrid();
+  CellEdi1->RefreshAll();
+}
+
+void TTimetableWindow::SaveLayout(TWindowLayout& layout) const {
+  layout.bounds = BoundsOf(*this);
+  layout.grid = CellEdi1->ProduceLayout();
+}
