@@ -27,6 +27,7 @@
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fdysp.h"
 #include "plan/flupa.h"
 #include "plan/fplan.h"
 #include "plan/fplannaucz.h"
@@ -107,6 +108,16 @@ void WireErrorWindow() {
   ffmenu->AddAppWindow(ffpl_err);
 }
 
+// The main window makes three more availability windows, owned by it (so
+// CloseOtherWindows passes them by) and gone before it.
+void CreateMainWindow() {
+  ffmenu.Create();
+  ffdyspOddz.Create(ffmenu.get());
+  ffdyspNaucz.Create(ffmenu.get());
+  ffdyspGdzie.Create(ffmenu.get());
+  ffdyspGdzie->setWindowTitle(QString::fromUtf8("Gdzie można wpisać brakujący przedmiot?"));
+}
+
 void WireTeachersWindow() {
   ffmenu->windows.naucz = MenuWindowOf(ffnaucz);
   fplosa->hooks.Layout(TrailerWindow::ffnaucz) = RecordOf<TWindowLayout>(*ffnaucz);
@@ -159,6 +170,16 @@ void WireClassesWindow() {
   ffmenu->windows.oddz = MenuWindowOf(ffoddz);
   fplosa->hooks.Layout(TrailerWindow::ffoddz) = RecordOf<TWindowLayout>(*ffoddz);
   ffmenu->AddAppWindow(ffoddz);
+}
+
+// The four instances' records; the three of the main window are no
+// application windows of its own.
+void WireAvailabilityWindows() {
+  fplosa->hooks.Layout(TrailerWindow::ffdysp) = RecordOf<TWindowLayout>(*ffdysp);
+  fplosa->hooks.Layout(TrailerWindow::ffdyspOddz) = RecordOf<TWindowLayout>(*ffdyspOddz);
+  fplosa->hooks.Layout(TrailerWindow::ffdyspNaucz) = RecordOf<TWindowLayout>(*ffdyspNaucz);
+  fplosa->hooks.Layout(TrailerWindow::ffdyspGdzie) = RecordOf<TWindowLayout>(*ffdyspGdzie);
+  ffmenu->AddAppWindow(ffdysp);
 }
 
 void WirePickList() { fplosa->hooks.Layout(TrailerWindow::fflistaa) = RecordOf<TWindowLayout>(*fflistaa); }
@@ -233,10 +254,13 @@ struct TWindowStep {
 
 // The program's order; the windows not built yet keep their places in it.
 const TWindowStep kSteps[] = {
-    {[] { ffmenu.Create(); }, WireMainWindow,
+    {CreateMainWindow, WireMainWindow,
      [] {
        SetBatchProgress(nullptr);
        SetProgramShell(nullptr);
+       ffdyspGdzie.Destroy();
+       ffdyspNaucz.Destroy();
+       ffdyspOddz.Destroy();
        ffmenu.Destroy();
      }},
     {[] { ffpl_err.Create(); }, WireErrorWindow, [] { ffpl_err.Destroy(); }},
@@ -245,6 +269,7 @@ const TWindowStep kSteps[] = {
     {[] { ffsale.Create(); }, WireRoomsWindow, [] { ffsale.Destroy(); }},
     {[] { ffoddz.Create(); }, WireClassesWindow, [] { ffoddz.Destroy(); }},
     {[] { ffprzedm.Create(); }, WireSubjectsWindow, [] { ffprzedm.Destroy(); }},
+    {[] { ffdysp.Create(); }, WireAvailabilityWindows, [] { ffdysp.Destroy(); }},
     {[] { ffprzydz.Create(); }, WireCurriculumWindow, [] { ffprzydz.Destroy(); }},
     {[] { fflistaa.Create(); }, WirePickList, [] { fflistaa.Destroy(); }},
     {[] { ffzesp.Create(); }, WireGroupsWindow, [] { ffzesp.Destroy(); }},

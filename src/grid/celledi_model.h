@@ -131,6 +131,8 @@ class TCellEdiModel : protected TGridState, public TCellEdiEvents {
   int32_t PrintColorMode = 0;
   int32_t ColPages = 1, RowPages = 1;
   std::vector<int32_t> ColBreaks{0}, RowBreaks{0};
+  // Where on its sheet the layout's first page row starts (0: a fresh sheet).
+  int32_t PrintStartY = 0;
   int32_t IterX = 0, IterY = 0, IterMode = 0;
 
   // ---- operations

@@ -18,6 +18,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fdysp.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -118,7 +119,8 @@ void TDataListWindow::closeEvent(QCloseEvent* event) {
 
 void TDataListWindow::FormClose() {
   // The grid options dialog is modal and cannot be open now; the
-  // availability window closes here once it exists.
+  // availability window may show one of this window's records.
+  if (ffdysp && ffdysp->isVisible()) ffdysp->close();
   if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(design_.kind);
 }
 

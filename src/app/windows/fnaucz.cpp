@@ -5,6 +5,7 @@
 #include "data/school.h"
 #include "grid/miniedi.h"
 #include "grid/windows/celledi.h"
+#include "plan/fdysp.h"
 #include "platform/colorpicker.h"
 
 namespace {
@@ -13,6 +14,7 @@ const TDataWindowDesign kDesign = {
 constexpr const char* kHeaders[] = {"Nazwisko", "Imię", "Liczba okien", "Dyspozycja"};
 constexpr int kNameLength = 40;
 constexpr int kGapsColumn = 2;
+constexpr int kDyspColumn = 3;
 constexpr double kMostGaps = 100;
 }  // namespace
 
@@ -53,8 +55,11 @@ AnsiString* Tffnaucz::TypedText(int x, int y, int& maxLength) {
   return x == 0 ? &t.surname : &t.firstName;
 }
 
-void Tffnaucz::ColumnAction(int x, int, char& key, int button) {
-  // "Dyspozycja" opens the availability window once it exists.
+void Tffnaucz::ColumnAction(int x, int y, char& key, int button) {
+  if (x == kDyspColumn) {
+    if (ffdysp) ffdysp->ShowForResource(0, uint8_t(y), 0, nullptr, kNone);
+    return;
+  }
   if (x != kGapsColumn) return;
   TEditScope edit;
   const char typed = key;

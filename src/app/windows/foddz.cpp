@@ -1,6 +1,7 @@
 #include "app/windows/foddz.h"
 
 #include "data/school.h"
+#include "plan/fdysp.h"
 
 namespace {
 const TDataWindowDesign kDesign = {"ffoddz", "Oddziały uczniowskie.",
@@ -11,6 +12,7 @@ const TDataWindowDesign kDesign = {"ffoddz", "Oddziały uczniowskie.",
                                    20,       122};
 constexpr const char* kHeaders[] = {"Nazwa", "Dyspozycja"};
 constexpr int kNameLength = 20;
+constexpr int kDyspColumn = 1;
 }  // namespace
 
 TOwned<Tffoddz> ffoddz;
@@ -38,8 +40,9 @@ AnsiString* Tffoddz::TypedText(int x, int y, int& maxLength) {
   return &(*Oddzialy)[uint32_t(y)].name;
 }
 
-// "Dyspozycja" opens the availability window once it exists.
-void Tffoddz::ColumnAction(int, int, char&, int) {}
+void Tffoddz::ColumnAction(int x, int y, char&, int) {
+  if (x == kDyspColumn && ffdysp) ffdysp->ShowForResource(1, uint8_t(y), 0, nullptr, kNone);
+}
 
 void Tffoddz::Insert(uint32_t i) { Oddzialy->InsertClass(i); }
 void Tffoddz::Delete(uint32_t i) { Oddzialy->DeleteClass(i); }

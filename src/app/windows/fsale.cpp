@@ -7,6 +7,7 @@
 #include "app/windows/flistaa.h"
 #include "data/numtext.h"
 #include "data/school.h"
+#include "plan/fdysp.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -15,6 +16,7 @@ const TDataWindowDesign kDesign = {
 constexpr const char* kHeaders[] = {"Nazwa", "1. Należy do", "2. Należy do", "3. Należy do", "Dyspozycja"};
 constexpr int kNameLength = 20;
 constexpr int kFirstOwnerColumn = 1, kLastOwnerColumn = 3;
+constexpr int kDyspColumn = 4;
 constexpr uint8_t kTeacherOwner = 0, kClassOwner = 1, kSubjectOwner = 2;
 
 // The size of the list an owner of that kind is taken from; 0 for no kind.
@@ -94,7 +96,11 @@ AnsiString* Tffsale::TypedText(int x, int y, int& maxLength) {
 }
 
 void Tffsale::ColumnAction(int x, int y, char& key, int button) {
-  // "Dyspozycja" opens the availability window once it exists; presses do nothing.
+  if (x == kDyspColumn) {
+    if (ffdysp) ffdysp->ShowForResource(3, uint8_t(y), 0, nullptr, kNone);
+    return;
+  }
+  // In the owner columns presses do nothing.
   if (x < kFirstOwnerColumn || x > kLastOwnerColumn || button != 0) return;
   const size_t slot = size_t(x - kFirstOwnerColumn);
   switch (key) {

@@ -1,0 +1,272 @@
+// The print dialog over the shared printer and the print session.
+#include "grid/windows/fdruk.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "grid/windows/celledi.h"
+#include "platform/cursor.h"
+#include "platform/guard.h"
+#include "platform/help.h"
+#include "platform/modal.h"
+#include "platform/placement.h"
+#include "platform/qtext.h"
+
+TOwned<Tffdruk> ffdruk;
+
+void PrintGrid(TCellEdi& grid, const AnsiString& title) {
+  if (ffdruk) ffdruk->PrintGrid(&grid, title);
+}
+
+namespace {
+constexpr int kHelpContext = 40;
+
+QString Failed() { return QString::fromUtf8("Wydruk się nie powiódł..."); }
+
+QLabel* PanelLabel(QWidget* parent, const QRect& place, const char* text) {
+  auto* l = new QLabel(ToQ(PL(text)), parent);
+  l->setGeometry(place);
+  l->setFrameShape(QFrame::Panel);
+  l->setFrameShadow(QFrame::Sunken);
+  return l;
+}
+}  // namespace
+
+Tffdruk::Tffdruk(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+  setWindowTitle(ToQ(PL("Kelto")));
+  setFixedSize(346, 399);
+
+  Panel_gorny = new QLabel(ToQ(PL("Drukowanie ")), this);
+  Panel_gorny->setGeometry(0, 0, 346, 41);
+  Panel_gorny->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont big = Panel_gorny->font();
+  big.setPointSize(big.pointSize() + 4);
+  big.setBold(true);
+  Panel_gorny->setFont(big);
+  Panel_gorny->setStyleSheet(QStringLiteral("color: navy;"));
+  Label6 = new QLabel(Panel_gorny);
+  Label6->setGeometry(8, 12, 200, 17);
+
+  Label1 = new QLabel(ToQ(PL("Tytuł")), this);
+  Label1->setGeometry(8, 48, 100, 16);
+  Edit1 = new QLineEdit(this);
+  Edit1->setGeometry(8, 64, 330, 22);
+
+  auto* panel2 = new QFrame(this);
+  panel2->setGeometry(8, 92, 330, 32);
+  panel2->setFrameShape(QFrame::Panel);
+  panel2->setFrameShadow(QFrame::Raised);
+  Label5 = new QLabel(ToQ(PL("Rozmiar [%]")), panel2);
+  Label5->setGeometry(8, 8, 90, 16);
+  SpinEdit3 = new QSpinBox(panel2);
+  SpinEdit3->setGeometry(104, 4, 64, 24);
+  SpinEdit3->setRange(10, 900);
+  SpinEdit3->setSingleStep(10);
+  SpinEdit3->setValue(100);
+
+  CheckBox1 = new QCheckBox(ToQ(PL("Tylko zaznaczony obszar")), this);
+  CheckBox1->setGeometry(8, 128, 330, 18);
+  CheckBox2 = new QCheckBox(ToQ(PL("Drukuj lewe nagłówki")), this);
+  CheckBox2->setGeometry(8, 148, 330, 18);
+  CheckBox2->setChecked(true);
+  CheckBox3 = new QCheckBox(ToQ(PL("Drukuj górne nagłówki")), this);
+  CheckBox3->setGeometry(8, 168, 330, 18);
+  CheckBox3->setChecked(true);
+
+  auto* panel1 = new QFrame(this);
+  panel1->setGeometry(8, 190, 330, 58);
+  panel1->setFrameShape(QFrame::Panel);
+  panel1->setFrameShadow(QFrame::Raised);
+  Label2 = new QLabel(ToQ(PL("2 strony")), panel1);
+  Label2->setGeometry(8, 4, 300, 16);
+  Label3 = new QLabel(ToQ(PL("Drukuj od strony")), panel1);
+  Label3->setGeometry(8, 30, 104, 16);
+  SpinEdit1 = new QSpinBox(panel1);
+  SpinEdit1->setGeometry(112, 26, 64, 24);
+  Label4 = new QLabel(ToQ(PL("do strony")), panel1);
+  Label4->setGeometry(188, 30, 64, 16);
+  SpinEdit2 = new QSpinBox(panel1);
+  SpinEdit2->setGeometry(256, 26, 64, 24);
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setRange(1, 1);
+
+  RadioGroup1 = new QGroupBox(ToQ(PL("Sposób kolorowania")), this);
+  RadioGroup1->setGeometry(8, 252, 330, 82);
+  colours_ = new QButtonGroup(this);
+  auto* radios = new QVBoxLayout(RadioGroup1);
+  const char* captions[] = {"Nie koloruj, drukuj czarno-biało", "Koloruj jak na ekranie",
+                            "Koloruj czcionkę, nie tło (oszczędzaj barwnik)"};
+  for (int i = 0; i < 3; ++i) {
+    RadioButtons[i] = new QRadioButton(ToQ(PL(captions[i])), RadioGroup1);
+    colours_->addButton(RadioButtons[i], i);
+    radios->addWidget(RadioButtons[i]);
+  }
+  RadioButtons[0]->setChecked(true);
+
+  CheckBox4 = new QCheckBox(ToQ(PL("Wysuń kartkę po wydrukowaniu tej tabeli.")), this);
+  CheckBox4->setGeometry(8, 336, 330, 18);
+  CheckBox4->setChecked(true);
+
+  Panel4 = PanelLabel(this, QRect(8, 356, 330, 16), " Strona ");
+
+  Button3 = new QPushButton(ToQ(PL("Opcje drukarki")), this);
+  Button3->setGeometry(8, 374, 120, 23);
+  Button1 = new QPushButton(ToQ(PL("OK")), this);
+  Button1->setGeometry(178, 374, 75, 23);
+  Button2 = new QPushButton(ToQ(PL("Anuluj")), this);
+  Button2->setGeometry(263, 374, 75, 23);
+  for (QPushButton* b : {Button1, Button2, Button3}) b->setAutoDefault(false);
+
+  connect(SpinEdit3, &QSpinBox::valueChanged, this, [this] { SpinEdit3Change(); });
+  for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3})
+    connect(c, &QCheckBox::clicked, this, [this] { SpinEdit3Change(); });
+  connect(colours_, &QButtonGroup::idClicked, this, [this] { SpinEdit3Change(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { GuardEvent([this] { Button1Click(); }); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(Button3, &QPushButton::clicked, this, [this] { GuardEvent([this] { Button3Click(); }); });
+
+  session_.OnPage = [this](int page) {
+    Panel4->setText(ToQ(PL(" Strona ")) + QString::number(page + 1));
+    // Painted at once; no event is let through while the pages print.
+    Panel4->repaint();
+  };
+}
+
+Tffdruk::~Tffdruk() = default;
+
+int Tffdruk::ColourMode() const { return std::max(0, colours_->checkedId()); }
+
+void Tffdruk::PrintGrid(TCellEdi* grid, const AnsiString& title) {
+  if (!grid || isVisible()) return;
+  Grid = grid;
+  printer_.Grid = grid;
+  Edit1->setText(ToQ(title));
+  Panel4->setText(QStringLiteral(" "));
+  printer_.Printer().setDocName(ToQ(title));
+  if (CountOrReport()) modal::Exec(*this);
+  Grid = nullptr;
+  printer_.Grid = nullptr;
+}
+
+bool Tffdruk::CountOrReport() {
+  try {
+    CountPages();
+    return true;
+  } catch (...) {
+    Panel4->setText(Failed());
+    if (printer_.Printing() && CheckBox4->isChecked()) session_.EndJob(printer_);
+    ShowFailure(Failed());
+    return false;
+  }
+}
+
+void Tffdruk::CountPages() {
+  if (!Grid) return;
+  KlepsydrKursor hourglass;
+  TPrintOptions o;
+  o.sizePercent = SpinEdit3->value();
+  o.selectionOnly = CheckBox1->isChecked();
+  o.fixedCols = CheckBox2->isChecked();
+  o.fixedRows = CheckBox3->isChecked();
+  o.colourMode = ColourMode();
+  const int pages = session_.CountPages(*Grid, printer_, o);
+  Label2->setText(ToQ(PageCountText(pages)));
+  Label6->setText(ToQ(printer_.Name()));
+  const QSignalBlocker b1(SpinEdit1), b2(SpinEdit2);
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setRange(1, std::max(1, pages));
+  SpinEdit1->setValue(1);
+  SpinEdit2->setValue(pages);
+}
+
+void Tffdruk::SpinEdit3Change() {
+  if (!Grid) return;
+  // A failure here leaves the dialog up: the user may try another size.
+  CountOrReport();
+}
+
+bool Tffdruk::ChooseFile() {
+  QFileDialog dialog(this, QString::fromUtf8("Drukuj do pliku"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({QStringLiteral("PDF (*.pdf)")});
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!printer_.FileName().isEmpty()) dialog.selectFile(printer_.FileName());
+  if (modal::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  printer_.SetFileName(dialog.selectedFiles().front());
+  return true;
+}
+
+void Tffdruk::Button1Click() {
+  if (!Grid) return;
+  const int from = SpinEdit1->value() - 1, to = SpinEdit2->value() - 1;
+  // A new job on a PDF file needs the file first; without one nothing is
+  // printed and the dialog stays.
+  if (!printer_.Printing() && printer_.ToFile() && !ChooseFile()) return;
+  try {
+    session_.PrintPages(*Grid, printer_, from, to, FromQ(Edit1->text()), CheckBox4->isChecked());
+  } catch (...) {
+    Panel4->setText(Failed());
+    session_.Cancel(printer_);
+    ShowFailure(Failed());
+    return;
+  }
+  accept();
+}
+
+void Tffdruk::Button2Click() { reject(); }
+
+void Tffdruk::reject() {
+  session_.Cancel(printer_);
+  QDialog::reject();
+}
+
+void Tffdruk::Button3Click() {
+  session_.Cancel(printer_);
+  RunPrinterSetup();
+  CountOrReport();
+}
+
+void Tffdruk::RunPrinterSetup() {
+  QPrintDialog dialog(&printer_.Printer(), this);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+  modal::Exec(dialog);
+}
+
+void Tffdruk::PrinterSetup() {
+  EndOpenJob();
+  RunPrinterSetup();
+}
+
+void Tffdruk::EndOpenJob() { session_.EndJob(printer_); }
+
+void Tffdruk::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      GuardEvent([this] { Button1Click(); });
+      return;
+    case Qt::Key_F1:
+      help::ShowContext(kHelpContext);
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+  }
+}
+
+void Tffdruk::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  CentreOnScreen(*this);
+}
