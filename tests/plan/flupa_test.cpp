@@ -6,6 +6,7 @@
 #include "plan/flupa.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 #include "data/archive.h"
 #include "plan_fixture.h"
@@ -304,6 +305,8 @@ TEST_F(OneCellEditorTest, ACellThatShrinksOrASchoolReplacedShowsOnlyWhatIsThere)
       .Placed(Slot(0, 0), 0, 1)
       .Placed(Slot(0, 0), 0, 2);
   Open();
+  // Toggle 4 down: the plan's commands keep the editor on its cursor cell.
+  plan->SmallButtons[3]->setChecked(true);
   ShowCell(Slot(0, 0), 0);
   lupa->CellEdi1->SetCurY(2);
   // The plan's Delete empties the cell under the editor's cursor row.
@@ -331,6 +334,8 @@ TEST_F(OneCellEditorTest, ACellThatShrinksOrASchoolReplacedShowsOnlyWhatIsThere)
   EXPECT_EQ(lupa->lessonCount, 0u);
   EXPECT_EQ(lupa->P_gornyCaption->text(), U("Lupa"));
   for (const QString& row : Rows()) EXPECT_EQ(row, U("........ | ........ | ........ | ........"));
+  lupa->activateWindow();  // the keys are the editor's, not the plan's
+  ASSERT_TRUE(QTest::qWaitForWindowActive(lupa));
   QTest::keyClick(lupa->CellEdi1, Qt::Key_Insert);  // no cell: nothing to add to
   QTest::keyClick(lupa->CellEdi1, Qt::Key_Delete);
   EXPECT_EQ(SubjectsOf(0, Slot(0, 0)), std::vector<uint8_t>{1});
