@@ -262,9 +262,8 @@ void Tffkonc::LoadLayout(const TWindowLayout& layout) {
   if (!FromAWindow(layout)) return;
   ApplyBounds(*this, layout.bounds);
   CellEdi1->ApplyLayout(layout.grid);
-  // The columns are the window's; the rows follow the list.
+  // The columns are the window's; the rows follow the next list shown.
   CellEdi1->SetIlx(kColumns);
-  FitRows();
   CellEdi1->RefreshAll();
 }
 
