@@ -183,6 +183,32 @@ TEST_F(MissingLessonsTest, TheMarksAskTheEngineAndPlaceNothing) {
   EXPECT_TRUE(Wsad.Selection(WsadDimension::Subjects).Get(0));
 }
 
+TEST_F(MissingLessonsTest, EachSlotStopsAtTheFirstUsableCandidate) {
+  // 1a lacks 3 hours of Matematyka in blocks of 2 and single lessons, with
+  // no rooms wanted; Kowalski teaches 1b on Tuesday's last hour. The block
+  // of 2 from Tuesday's third hour comes first and would move that lesson;
+  // the single lesson after it would move nothing, but the slot's search
+  // has stopped by then.
+  SchoolBuilder()
+      .Period(2, 4)
+      .Teacher("Kowalski")
+      .Class("1a")
+      .Class("1b")
+      .Subject("Matematyka")
+      .Cell(0, 0, 3, 0)
+      .Blocks(0, 0, {2, 1, 1, 1, 1, 1})
+      .Cell(1, 0, 1, 0)
+      .Placed(Slot(1, 3), 1, 0);
+  PlanSettings.options.wpisujSale = false;
+  Open();
+  PlanCursorTo(0, Slot(0, 0));
+  Toggle(5);
+  EXPECT_EQ(konc->marks[Slot(1, 2)], kMarkRebuilds);
+  EXPECT_EQ(konc->marks[Slot(1, 3)], kMarkRebuilds);
+  // Monday, where Kowalski teaches nothing, is free.
+  EXPECT_EQ(konc->marks[Slot(0, 0)], kMarkFits);
+}
+
 TEST_F(MissingLessonsTest, PInTheModeOffersTheChosenSubjectOnlyAndTheMarksFollowAtOnce) {
   KoncSchool();
   Manual();
@@ -313,8 +339,10 @@ TEST_F(MissingLessonsTest, AReplacedSchoolKeepsItsOwnOptionsAndEndsTheMode) {
   PlanCursorTo(0, Slot(0, 3));
   Toggle(5);
   ASSERT_EQ(plan->dogrywkaMode, 1);
+  // The mode works automatically; the file's options are for manual work.
+  ASSERT_TRUE(plan->CheckBox1->isChecked());
   TPlanOptions loaded;
-  loaded.szczegWOczku = false;
+  loaded.szczegWOczku = true;
   loaded.tylkoPrzedmDziel = false;
   loaded.bezKasu = false;
   {
@@ -334,11 +362,11 @@ TEST_F(MissingLessonsTest, AReplacedSchoolKeepsItsOwnOptionsAndEndsTheMode) {
   EXPECT_TRUE(plan->CheckBox1->isEnabled());
   EXPECT_TRUE(plan->SpeedButton1->isEnabled());
   // The box follows the loaded options, and no preset overwrote them.
-  EXPECT_TRUE(plan->CheckBox1->isChecked());
-  EXPECT_TRUE(PlanSettings.autoEntry.Checked());
+  EXPECT_FALSE(plan->CheckBox1->isChecked());
+  EXPECT_FALSE(PlanSettings.autoEntry.Checked());
   EXPECT_FALSE(PlanSettings.options.tylkoPrzedmDziel);
   EXPECT_FALSE(PlanSettings.options.bezKasu);
-  EXPECT_FALSE(PlanSettings.options.szczegWOczku);
+  EXPECT_TRUE(PlanSettings.options.szczegWOczku);
 }
 
 TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
