@@ -227,7 +227,8 @@ void Tffkonc::DataChangedElsewhere(TChange change) {
     slot = 0;
     openedDysp = openedMprzydz = 0;
     Panel1Caption->setText(ToQ(PL("Oddz")));
-    FitRows();
+    // The rows stay as the file's record may have just set them, all dots,
+    // until the plan aims the window again.
     CellEdi1->RefreshAll();
     return;
   }

@@ -58,6 +58,9 @@ TEST_F(PlanWindowTest, PicturesOfTheOneCellEditorAndTheFreeRooms) {
     p.drawPixmap(461, 0 + 30, roomsShot);
   }
   EXPECT_TRUE(screen.save(QString::fromStdString(TestOutputDir() + "/cell_and_rooms_screen.png")));
+  // Gone before the application, in the reverse order.
+  ffwolnesale.Destroy();
+  fflupa.Destroy();
 }
 
 }  // namespace
