@@ -493,7 +493,7 @@ constexpr int kLabelWidth = 90;                       // "Poniedziałek", "11:50
 constexpr int kClassHeaderHeight = 30;                // the name and "34 [32]"
 constexpr int kSlotHeight = 45;                       // subject, teacher and room
 // The timetables' columns: a teacher's surname, a room's name ("Pracownia komputerowa").
-constexpr int kTeacherColumn = 100, kRoomColumn = 150;
+constexpr int kTeacherColumn = 100, kRoomColumn = 160;
 
 // The variant list and its rooms as they are designed: their columns (the
 // header first), heights and cell colour.
