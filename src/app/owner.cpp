@@ -26,6 +26,7 @@
 #include "engine/windows/fplopcje.h"
 #include "engine/windows/fpodwsad.h"
 #include "engine/windows/fwsad.h"
+#include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "plan/fkonc.h"
@@ -261,6 +262,10 @@ void WireFileModule() {
   fplosa->hooks.mainWindow = RecordOf<TBoundsRect>(*ffmenu);
 }
 
+void WirePrintDialog() {
+  ffmenu->windows.printerSetup = [] { ffdruk->PrinterSetup(); };
+}
+
 struct TWindowStep {
   void (*create)();
   void (*wire)();
@@ -303,6 +308,12 @@ const TWindowStep kSteps[] = {
     {[] { ffplansal.Create(); }, WireRoomTimetable, [] { ffplansal.Destroy(); }},
     {[] { ffautomat.Create(); }, WireAutomaton, [] { ffautomat.Destroy(); }},
     {[] { fplosa.Create(); }, WireFileModule, [] { fplosa.Destroy(); }},
+    // A job still open at exit ends with its pages kept.
+    {[] { ffdruk.Create(); }, WirePrintDialog,
+     [] {
+       if (ffdruk) ffdruk->EndOpenJob();
+       ffdruk.Destroy();
+     }},
     // A press on the corner of any grid opens it.
     {[] { ffopcje.Create(); }, [] {}, [] { ffopcje.Destroy(); }},
 };

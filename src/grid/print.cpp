@@ -121,7 +121,6 @@ void PrintPage(TCellEdiModel& grid, IPrinter& printer, int page, const AnsiStrin
     text += " [x=" + std::to_string(r.pageCol + 1) + " : y=" + std::to_string(r.pageRow + 1) + "]";
 
   const TPrintMetrics m = MeasurePrint(printer, grid.Font(), grid.PrintScale);
-  printer.SetFont(grid.Font(), PrintFontPoints(grid.Font().Size, grid.PrintScale));
   const int lh = m.lineHeight;
   // A table laid out for a fresh sheet, or one with no room left for its
   // title band, begins a new sheet.
@@ -129,6 +128,7 @@ void PrintPage(TCellEdiModel& grid, IPrinter& printer, int page, const AnsiStrin
     printer.NewPage();
     y = 0;
   }
+  printer.SetFont(grid.Font(), PrintFontPoints(grid.Font().Size, grid.PrintScale));
   y += 2 * lh;
   printer.TextOut(1, y, text);
   y += 2 * lh;
@@ -166,7 +166,9 @@ AnsiString PageCountText(int pages) {
 
 int TPrintSession::CountPages(TCellEdiModel& grid, IPrinter& printer, const TPrintOptions& o) {
   if (!printer.Printing()) PagePos = 0;
-  return PreparePrint(grid, printer, PagePos, float(o.sizePercent) * 0.01f, o.selectionOnly, o.fixedCols,
+  // The percentage scales in double and is then kept as a float, so 10 %
+  // is the float nearest 0.1, not a product of two rounded floats.
+  return PreparePrint(grid, printer, PagePos, float(o.sizePercent * 0.01), o.selectionOnly, o.fixedCols,
                       o.fixedRows, o.colourMode);
 }
 

@@ -376,7 +376,7 @@ bool Tffdysp::eventFilter(QObject* watched, QEvent* event) {
 void Tffdysp::LoadLayout(const TWindowLayout& layout) {
   if (!FromAWindow(layout)) return;
   // Each edge is kept on the screen on its own; a rectangle that this leaves
-  // empty keeps the designed size.
+  // empty keeps the designed size (ApplyBounds takes no empty one).
   TBoundsRect b = layout.bounds;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (screen) {
@@ -386,7 +386,7 @@ void Tffdysp::LoadLayout(const TWindowLayout& layout) {
     if (b.right > size.width()) b.right = size.width();
     if (b.bottom > size.height()) b.bottom = size.height();
   }
-  if (b.right > b.left && b.bottom > b.top) ApplyBounds(*this, b);
+  ApplyBounds(*this, b);
   CellEdi1->ApplyLayout(layout.grid);
   Aim();
   CellEdi1->RefreshAll();

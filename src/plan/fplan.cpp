@@ -29,6 +29,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
+#include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "plan/fkonc.h"
@@ -185,9 +186,8 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the retouch editor, the progress window,
-  // printing and the HTML page.
-  for (QToolButton* t : {SpeedButton7, SpeedButton9, SpeedButton12}) t->setEnabled(false);
+  // Windows of later steps: the progress window and the HTML page.
+  for (QToolButton* t : {SpeedButton7, SpeedButton12}) t->setEnabled(false);
 
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
@@ -350,7 +350,7 @@ void Tffplan::BuildMenu() {
   BezKoloru->setChecked(true);
 
   // Windows of later steps.
-  for (QAction* a : {Drukuj1, Info1}) a->setEnabled(false);
+  Info1->setEnabled(false);
 }
 
 // ------------------------------------------------------------ opening and closing
@@ -993,8 +993,12 @@ void Tffplan::SpeedButton8Click() {
   CellEdi1->setFocus();
 }
 
-// Printing and the HTML page are not built yet; their buttons are disabled.
-void Tffplan::SpeedButton9Click() {}
+void Tffplan::SpeedButton9Click() {
+  PrintGrid(*CellEdi1, "Kelto");
+  CellEdi1->setFocus();
+}
+
+// The HTML page is not built yet; its button is disabled.
 void Tffplan::SpeedButton12Click() {}
 
 void Tffplan::SpeedButton10Click() { close(); }

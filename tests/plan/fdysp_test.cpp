@@ -8,9 +8,11 @@
 #include <QToolButton>
 
 #include "data/numtext.h"
+#include "gen_school.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -404,6 +406,38 @@ TEST_F(AvailabilityWindowTest, TheLayoutRecordIsKeptOnTheScreen) {
     EXPECT_EQ(saved.bounds.bottom, c.kept.bottom);
     EXPECT_EQ(saved.grid.OczkoKolor, kAqua);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures of a teacher's week with its bans and of where a subject can go,
+// on the example school, for a reviewer to look at.
+TEST_F(AvailabilityWindowTest, PicturesOfTheExampleSchool) {
+  GenerateSchool(SchoolProfile::example, 1);
+  Open();
+  dysp->ShowForResource(kTeacher, 0, 0, nullptr, kNone);
+  // Two free slots of the teacher banned through the window.
+  const TDysp& records = *dysp->Records();
+  int banned = 0;
+  for (int y = 0; y < dysp->CellEdi1->Ily() && banned < 2; ++y) {
+    const uint32_t s = dysp->SlotOf(0, y);
+    if (s == kNoHour || records[s].items.Size() > 0) continue;
+    dysp->CellEdi1->SetSelection({0, y, 0, y});
+    dysp->SpeedButton1->click();
+    ++banned;
+  }
+  EXPECT_EQ(banned, 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(dysp->grab().save(QString::fromStdString(TestOutputDir() + "/availability_teacher.png")));
+
+  TUCharWektor marks(Dni->totalSlots, 0);
+  for (uint32_t s = 0; s < Dni->totalSlots; ++s) marks[s] = uint8_t(s % 3);
+  ffdyspGdzie->ShowForResource(kClass, 0, 0, &marks, 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(ffdyspGdzie->grab().save(QString::fromStdString(TestOutputDir() + "/availability_marks.png")));
+  ffdyspGdzie->close();
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // class records directly (locks and entry bans), the cursor moved for other
 // windows, the layout record, and opening and clearing the plan.
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "engine/windows/fplopcje.h"
+#include "grid/windows/fdruk.h"
 #include "plan_fixture.h"
 
 namespace {
@@ -291,7 +294,7 @@ TEST_F(PlanWindowTest, ClearingThePlanKeepsTheDataBansAndLocks) {
 TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
   SmallSchool();
   Open();
-  for (QToolButton* b : {plan->SpeedButton7, plan->SpeedButton9, plan->SpeedButton12})
+  for (QToolButton* b : {plan->SpeedButton7, plan->SpeedButton12})
     EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
   // All seven toggles and their items work.
   for (size_t i = 0; i < plan->SmallButtons.size(); ++i) {
@@ -299,10 +302,12 @@ TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
     EXPECT_TRUE(plan->SmallButtons[i]->isEnabled());
     EXPECT_TRUE(plan->auxiliaryItems[i]->isEnabled());
   }
-  for (QAction* a : {plan->Drukuj1, plan->Info1, plan->Cofnijwpisy1, plan->Przywrwpisy1})
+  for (QAction* a : {plan->Info1, plan->Cofnijwpisy1, plan->Przywrwpisy1})
     EXPECT_FALSE(a->isEnabled());
-  for (QToolButton* b : {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4,
-                         plan->SpeedButton5, plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton10}) {
+  EXPECT_TRUE(plan->Drukuj1->isEnabled());
+  for (QToolButton* b :
+       {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4, plan->SpeedButton5,
+        plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton9, plan->SpeedButton10}) {
     EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
   }
@@ -328,4 +333,32 @@ TEST_F(PlanWindowTest, TheCheckBoxRunsThePresetsAndShowPlanSetsItFromTheOptions)
   EXPECT_TRUE(plan->CheckBox1->isChecked());
 }
 
+}  // namespace
+
+namespace {
+// "Wydruk" and "&Drukuj" print the plan's grid with the title "Kelto".
+TEST_F(PlanWindowTest, PrintCommandsOpenThePrintDialogOnThePlan) {
+  SmallSchool();
+  Open();
+  ffdruk.Create();
+  const std::function<void()> presses[] = {[this] { plan->SpeedButton9->click(); },
+                                           [this] { plan->Drukuj1->trigger(); }};
+  for (const auto& press : presses) {
+    TCellEdi* seenGrid = nullptr;
+    QString title;
+    modal::Arm([&](QDialog& d) {
+      auto* dlg = qobject_cast<Tffdruk*>(&d);
+      EXPECT_NE(dlg, nullptr) << "expected the print dialog";
+      if (!dlg) return int(QDialog::Rejected);
+      seenGrid = dlg->Grid;
+      title = dlg->Edit1->text();
+      dlg->Button2->click();
+      return d.result();
+    });
+    press();
+    EXPECT_EQ(seenGrid, plan->CellEdi1);
+    EXPECT_EQ(title, QStringLiteral("Kelto"));
+  }
+  ffdruk.Destroy();
+}
 }  // namespace

@@ -17,6 +17,7 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "platform/colorpicker.h"
@@ -53,7 +54,7 @@ TDataListWindow::TDataListWindow(const TDataWindowDesign& d, QWidget* parent)
   SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ");
   SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton4 = MakeSpeedButton(P_gorny, QRect(d.closeButtonX, 8, 32, 32), "Zamknij", "KONIEC");
-  SpeedButton3->setEnabled(false);  // printing comes with its own window
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
@@ -122,6 +123,11 @@ void TDataListWindow::FormClose() {
   // availability window may show one of this window's records.
   if (ffdysp && ffdysp->isVisible()) ffdysp->close();
   if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(design_.kind);
+}
+
+void TDataListWindow::SpeedButton3Click() {
+  PrintGrid(*CellEdi1, "Kelto");
+  CellEdi1->setFocus();
 }
 
 void TDataListWindow::SpeedButton4Click() { close(); }

@@ -38,7 +38,7 @@ class TDataListWindow : public QWidget {
   QFrame* P_gorny;
   QToolButton* SpeedButton1;  // "Dodaj"
   QToolButton* SpeedButton2;  // "Skasuj"
-  QToolButton* SpeedButton3;  // "Wydrukuj" (disabled until printing exists)
+  QToolButton* SpeedButton3;  // "Wydrukuj"
   QToolButton* SpeedButton4;  // "Zamknij"
   TColorPicker* ColorGrid1;
   TCellEdi* CellEdi1;
@@ -57,6 +57,7 @@ class TDataListWindow : public QWidget {
   void ColorGrid1Click();
   void SpeedButton1Click();  // "Dodaj"
   void SpeedButton2Click();  // "Skasuj"
+  void SpeedButton3Click();  // "Wydrukuj"
   void SpeedButton4Click();  // "Zamknij"
 
   void LoadLayout(const TWindowLayout& layout);

@@ -21,6 +21,7 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/fdruk.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -70,7 +71,6 @@ Tffdni::Tffdni(QWidget* parent) : QWidget(parent, Qt::Window) {
   SpeedButton5 = MakeSpeedButton(Panel1P_gorny, QRect(152, 8, 32, 32), "Kopiuj z poprzedniej", "KOPIUJ");
   SpeedButton6 = MakeSpeedButton(Panel1P_gorny, QRect(192, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton7 = MakeSpeedButton(Panel1P_gorny, QRect(232, 8, 32, 32), "Zamknij", "KONIEC");
-  SpeedButton6->setEnabled(false);  // printing comes with its own window
   const auto on = [this](QToolButton* b, void (Tffdni::*handler)()) {
     connect(b, &QToolButton::clicked, this,
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
@@ -80,6 +80,7 @@ Tffdni::Tffdni(QWidget* parent) : QWidget(parent, Qt::Window) {
   on(SpeedButton3, &Tffdni::SpeedButton3Click);
   on(SpeedButton4, &Tffdni::SpeedButton4Click);
   on(SpeedButton5, &Tffdni::SpeedButton5Click);
+  on(SpeedButton6, &Tffdni::SpeedButton6Click);
   on(SpeedButton7, &Tffdni::SpeedButton7Click);
   ColorGrid1 = new TColorPicker(Panel1P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
@@ -332,6 +333,11 @@ void Tffdni::SpeedButton3Click() {
   }
   FitColumns();
   CellEdi1->RefreshAll();
+  CellEdi1->setFocus();
+}
+
+void Tffdni::SpeedButton6Click() {
+  PrintGrid(*CellEdi1, "Kelto");
   CellEdi1->setFocus();
 }
 

@@ -32,7 +32,7 @@ class Tffdni : public QWidget {
   QToolButton* SpeedButton3;  // "Skasuj dzień": the last one
   QToolButton* SpeedButton4;  // "Skasuj godzinę"
   QToolButton* SpeedButton5;  // "Kopiuj z poprzedniej"
-  QToolButton* SpeedButton6;  // "Wydrukuj" (disabled until printing exists)
+  QToolButton* SpeedButton6;  // "Wydrukuj"
   QToolButton* SpeedButton7;  // "Zamknij"
   TColorPicker* ColorGrid1;
   QFrame* Bevel1;
@@ -60,6 +60,7 @@ class Tffdni : public QWidget {
   void SpeedButton2Click();  // "Dodaj godzinę"
   void SpeedButton3Click();  // "Skasuj dzień"
   void SpeedButton4Click();  // "Skasuj godzinę"
+  void SpeedButton6Click();  // "Wydrukuj"
   void SpeedButton5Click();  // "Kopiuj z poprzedniej"
   void SpeedButton7Click();  // "Zamknij"
   void PokazujDatyBoxClick();

@@ -20,6 +20,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
+#include "grid/windows/fdruk.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -58,9 +59,14 @@ Tffprzydz::Tffprzydz(QWidget* parent) : QWidget(parent, Qt::Window) {
   SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Informacja", "INFO");
   SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton4 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  // The progress window and printing come with their own windows.
+  // The progress window comes with its own window.
   SpeedButton2->setEnabled(false);
-  SpeedButton3->setEnabled(false);
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
+    GuardEvent([this] {
+      PrintGrid(*CellEdi1, "Kelto");
+      CellEdi1->setFocus();
+    });
+  });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
   ColorGrid1 = new TColorPicker(P_gorny, 8);

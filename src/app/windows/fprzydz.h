@@ -27,7 +27,7 @@ class Tffprzydz : public QWidget {
   QFrame* Bevel1;
   QToolButton* SpeedButton1;  // mode 0 "Przenieś z poprzedniej kolumny", mode 1 "Powtórz to samo nazwisko"
   QToolButton* SpeedButton2;  // "Informacja" (disabled until the progress window exists)
-  QToolButton* SpeedButton3;  // "Wydrukuj" (disabled until printing exists)
+  QToolButton* SpeedButton3;  // "Wydrukuj"
   QToolButton* SpeedButton4;  // "Zamknij"
   TColorPicker* ColorGrid1;
   QCheckBox* CheckBox1;  // "Wpisuj sugerowane izby lekcyjne"

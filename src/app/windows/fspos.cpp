@@ -15,6 +15,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
+#include "grid/windows/fdruk.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -51,9 +52,14 @@ Tffspos::Tffspos(QWidget* parent) : QWidget(parent, Qt::Window) {
   SpeedButton2 = MakeSpeedButton(Panel1, QRect(48, 8, 32, 32), "Informacja", "INFO");
   SpeedButton3 = MakeSpeedButton(Panel1, QRect(80, 8, 32, 32), "Drukuj", "DRUKUJ");
   SpeedButton4 = MakeSpeedButton(Panel1, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  // The progress window and printing come with their own windows.
+  // The progress window comes with its own window.
   SpeedButton2->setEnabled(false);
-  SpeedButton3->setEnabled(false);
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
+    GuardEvent([this] {
+      PrintGrid(*CellEdi1, "Kelto");
+      CellEdi1->setFocus();
+    });
+  });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { close(); });
   ColorGrid1 = new TColorPicker(Panel1, 8);

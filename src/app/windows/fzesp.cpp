@@ -13,6 +13,7 @@
 #include "data/school.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/fdruk.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
@@ -53,7 +54,12 @@ Tffzesp::Tffzesp(QWidget* parent) : QDialog(parent) {
   P_gorny->setFrameShadow(QFrame::Raised);
   SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Zamknij", "KONIEC");
-  SpeedButton1->setEnabled(false);  // printing comes with its own window
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+    GuardEvent([this] {
+      PrintGrid(*CellEdi1, "Kelto");
+      CellEdi1->setFocus();
+    });
+  });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { close(); }); });
   P_gornyCaption = new QLabel(QStringLiteral("Przedm"), P_gorny);
   P_gornyCaption->setObjectName(QStringLiteral("P_gornyCaption"));

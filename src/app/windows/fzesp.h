@@ -32,7 +32,7 @@ class Tffzesp : public QDialog {
 
   QFrame* P_gorny;
   QLabel* P_gornyCaption;     // the subject's name, right-justified
-  QToolButton* SpeedButton1;  // "Wydrukuj" (disabled until printing exists)
+  QToolButton* SpeedButton1;  // "Wydrukuj"
   QToolButton* SpeedButton2;  // "Zamknij"
   TCellEdi* CellEdi1;
   int HelpContext = 150;

@@ -20,6 +20,7 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/fdruk.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
@@ -80,7 +81,7 @@ Tffautomat::Tffautomat(QWidget* parent)
   SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Uruchom od wiersza z kursorem", "PL_AUTO");
   SpeedButton4 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton5 = MakeSpeedButton(P_gorny, QRect(160, 8, 32, 32), "Zamknij", "KONIEC");
-  SpeedButton4->setEnabled(false);  // printing comes with its own window
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
@@ -361,6 +362,8 @@ void Tffautomat::SpeedButton2Click() {
 }
 
 // ------------------------------------------------------------ the run
+
+void Tffautomat::SpeedButton4Click() { PrintGrid(*CellEdi1, "Kelto"); }
 
 void Tffautomat::SpeedButton3Click() {
   if (!Automat || Count() == 0) return;

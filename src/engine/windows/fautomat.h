@@ -34,7 +34,7 @@ class Tffautomat : public QDialog, public IAutomatReport {
   QToolButton* SpeedButton1;  // "Dodaj"
   QToolButton* SpeedButton2;  // "Skasuj"
   QToolButton* SpeedButton3;  // "Uruchom od wiersza z kursorem"
-  QToolButton* SpeedButton4;  // "Wydrukuj" (disabled until printing exists)
+  QToolButton* SpeedButton4;  // "Wydrukuj"
   QToolButton* SpeedButton5;  // "Zamknij"
   TColorPicker* ColorGrid1;
   TCellEdi* CellEdi1;
@@ -55,6 +55,7 @@ class Tffautomat : public QDialog, public IAutomatReport {
   void SpeedButton1Click();  // "Dodaj"
   void SpeedButton2Click();  // "Skasuj"
   void SpeedButton3Click();  // the run
+  void SpeedButton4Click();  // "Wydrukuj"
   void SpeedButton5Click();  // "Zamknij"
 
   void LoadLayout(const TWindowLayout& layout);

@@ -155,7 +155,7 @@ void Tffdruk::PrintGrid(TCellEdi* grid, const AnsiString& title) {
   printer_.Grid = grid;
   Edit1->setText(ToQ(title));
   Panel4->setText(QStringLiteral(" "));
-  printer_.Printer().setDocName(ToQ(title));
+  if (!printer_.Printing()) printer_.Printer().setDocName(ToQ(title));  // a job keeps its name
   if (CountOrReport()) modal::Exec(*this);
   Grid = nullptr;
   printer_.Grid = nullptr;

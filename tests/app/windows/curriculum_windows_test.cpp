@@ -547,8 +547,8 @@ TEST_F(CurriculumWindowsTest, ModesSetCaptionHelpAndHint) {
   EXPECT_EQ(ffprzydz->SpeedButton1->toolTip(), U8("Powtórz to samo nazwisko"));
   ffprzydz->ShowForMode(7);
   EXPECT_EQ(ffprzydz->HelpContext, 190);
-  EXPECT_FALSE(ffprzydz->SpeedButton3->isEnabled());
-  EXPECT_FALSE(ffspos->SpeedButton3->isEnabled());
+  EXPECT_TRUE(ffprzydz->SpeedButton3->isEnabled());
+  EXPECT_TRUE(ffspos->SpeedButton3->isEnabled());
 }
 
 TEST_F(CurriculumWindowsTest, LayoutRecordsComeBackAndTheBlockSplitOneIsClamped) {

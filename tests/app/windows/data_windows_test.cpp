@@ -294,7 +294,7 @@ TEST_F(DataWindowsTest, ClosingReportsTheWindowsKindAndEscCloses) {
     EXPECT_FALSE(w->isVisible());
   }
   EXPECT_EQ(shell.closed, (std::vector<int>{1, 2, 4}));
-  EXPECT_FALSE(ffnaucz->SpeedButton3->isEnabled());  // printing comes later
+  EXPECT_TRUE(ffnaucz->SpeedButton3->isEnabled());  // "Wydrukuj"
 }
 
 TEST_F(DataWindowsTest, TheWindowsAreTheDesignedOnes) {

@@ -392,7 +392,7 @@ TEST_F(DaysWindowTest, ClosingReportsTheDaysAndEscCloses) {
   QTest::keyClick(ffdni->CellEdi1, Qt::Key_Escape);
   EXPECT_FALSE(ffdni->isVisible());
   EXPECT_EQ(shell.closed, std::vector<int>{0});
-  EXPECT_FALSE(ffdni->SpeedButton6->isEnabled());  // printing comes later
+  EXPECT_TRUE(ffdni->SpeedButton6->isEnabled());  // "Wydrukuj"
   EXPECT_EQ(ffdni->windowTitle(), U("Dni i godziny."));
   EXPECT_EQ(ffdni->HelpContext, 110);
 }

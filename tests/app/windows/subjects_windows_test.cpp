@@ -409,8 +409,8 @@ TEST_F(SubjectsWindowTest, ClosingReportsTheSubjectsAndTheGroupsWindowReportsNot
   QTest::keyClick(ffprzedm->CellEdi1, Qt::Key_Escape);
   EXPECT_FALSE(ffprzedm->isVisible());
   EXPECT_EQ(shell.closed, std::vector<int>{3});
-  EXPECT_FALSE(ffprzedm->SpeedButton3->isEnabled());  // printing comes later
-  EXPECT_FALSE(ffzesp->SpeedButton1->isEnabled());
+  EXPECT_TRUE(ffprzedm->SpeedButton3->isEnabled());  // "Wydrukuj"
+  EXPECT_TRUE(ffzesp->SpeedButton1->isEnabled());
   EXPECT_EQ(ffprzedm->windowTitle(), U("Przedmioty."));
   EXPECT_EQ(ffzesp->windowTitle(), U("Zespoły na wybranym przedmiocie"));
 }

@@ -1,0 +1,216 @@
+// The print dialog end to end: a grid printed through Qt's printer to a PDF
+// file read back with pdfinfo and pdftotext, two tables on one sheet, the
+// cancel of an open job, and the PDF file a machine without a print queue
+// asks for.
+#include "grid/windows/fdruk.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "grid/windows/celledi.h"
+#include "platform/modal.h"
+#include "platform/qtext.h"
+
+namespace {
+
+QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfPages(const QString& file) {
+  const QString info = Run(QStringLiteral("pdfinfo"), {file});
+  for (const QString& line : info.split(QLatin1Char('\n')))
+    if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+QString PdfPageText(const QString& file, int page) {
+  return Run(QStringLiteral("pdftotext"),
+             {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+              QStringLiteral("-layout"), file, QStringLiteral("-")});
+}
+
+class PrintDialogTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  std::unique_ptr<TCellEdi> grid;
+
+  void SetUp() override {
+    modal::Reset();
+    modal::SetRequireAnswers(true);
+    ASSERT_TRUE(dir.isValid());
+    ffdruk.Create();
+    grid = std::make_unique<TCellEdi>();
+    grid->SetFont({"DejaVu Sans", 8});
+    grid->OnOczko = [](TCellEdiModel&, int x, int y, TTekstOczka& t) {
+      t.Text[0] = PL("Żółć ") + std::to_string(x) + "," + std::to_string(y);
+    };
+  }
+  void TearDown() override {
+    EXPECT_EQ(modal::Pending(), 0) << "a dialog the test expected never came";
+    EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog came that the test did not expect";
+    grid.reset();
+    ffdruk.Destroy();
+    modal::Reset();
+    modal::SetRequireAnswers(false);
+  }
+  QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+  // The print dialog's answer: sets it up, presses a button and reports what it showed.
+  struct Seen {
+    QString pages, status;
+  };
+  static void AnswerPrint(std::function<void(Tffdruk&)> setUp, QPushButton* Tffdruk::*button,
+                          Seen* seen = nullptr) {
+    modal::Arm([setUp, button, seen](QDialog& d) {
+      auto* dlg = qobject_cast<Tffdruk*>(&d);
+      EXPECT_NE(dlg, nullptr) << "expected the print dialog";
+      if (!dlg) return int(QDialog::Rejected);
+      if (setUp) setUp(*dlg);
+      if (seen) seen->pages = dlg->Label2->text();
+      (dlg->*button)->click();
+      if (seen) seen->status = dlg->Panel4->text();
+      return d.result();
+    });
+  }
+  static void AnswerFile(const QString& file) {
+    modal::Arm([file](QDialog& d) {
+      auto* fd = qobject_cast<QFileDialog*>(&d);
+      EXPECT_NE(fd, nullptr) << "expected the file dialog";
+      if (!fd || file.isEmpty()) return int(QDialog::Rejected);
+      fd->selectFile(file);
+      return int(QDialog::Accepted);
+    });
+  }
+  static void AnswerBox(QString* text) {
+    modal::Arm([text](QDialog& d) {
+      auto* box = qobject_cast<QMessageBox*>(&d);
+      EXPECT_NE(box, nullptr) << "expected a message box";
+      if (box) *text = box->text();
+      return int(QMessageBox::Ok);
+    });
+  }
+};
+
+TEST_F(PrintDialogTest, GridPrintsToPdfWithItsTitlesAndCells) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  // 12 columns of 100 do not fit across one A4 sheet at 200 %.
+  grid->SetIlx(12);
+  grid->SetIly(3);
+  const QString pdf = Path("tabela.pdf");
+  Seen seen;
+  AnswerPrint([](Tffdruk& d) { d.SpinEdit3->setValue(200); }, &Tffdruk::Button1, &seen);
+  AnswerFile(pdf);
+  PrintGrid(*grid, PL("Plan zajęć"));
+  const int pages = grid->ColPages * grid->RowPages;
+  ASSERT_GT(grid->ColPages, 1);
+  EXPECT_EQ(seen.pages, ToQ(PageCountText(pages)));
+  EXPECT_EQ(seen.status, QStringLiteral(" Strona ") + QString::number(pages));
+  EXPECT_EQ(ffdruk->PagePos(), 0);
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_EQ(PdfPages(pdf), pages);
+  const QString first = PdfPageText(pdf, 1), second = PdfPageText(pdf, 2);
+  EXPECT_TRUE(first.contains(QString::fromUtf8("Plan zajęć [x=1 : y=1]"))) << first.toStdString();
+  EXPECT_TRUE(second.contains(QString::fromUtf8("Plan zajęć [x=2 : y=1]"))) << second.toStdString();
+  EXPECT_TRUE(first.contains(QString::fromUtf8("Żółć 0,2"))) << first.toStdString();
+  // Headers on the first page column only: row numbers left, column letters above.
+  EXPECT_FALSE(first.contains(QString::fromUtf8("Żółć 11,0")));
+}
+
+TEST_F(PrintDialogTest, TwoTablesShareOneSheetWhileTheSheetStays) {
+  grid->SetIlx(2);
+  grid->SetIly(2);
+  const QString pdf = Path("dwie.pdf");
+  AnswerPrint([](Tffdruk& d) { d.CheckBox4->setChecked(false); }, &Tffdruk::Button1);
+  AnswerFile(pdf);
+  PrintGrid(*grid, "Pierwsza");
+  EXPECT_GT(ffdruk->PagePos(), 0);
+  EXPECT_TRUE(ffdruk->SharedPrinter().Printing());
+  // The second table asks for no file: the job is open.
+  AnswerPrint([](Tffdruk& d) { d.CheckBox4->setChecked(true); }, &Tffdruk::Button1);
+  PrintGrid(*grid, "Druga");
+  EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+  EXPECT_EQ(PdfPages(pdf), 1);
+  const QString text = PdfPageText(pdf, 1);
+  EXPECT_TRUE(text.contains(QLatin1String("Pierwsza")));
+  EXPECT_TRUE(text.contains(QLatin1String("Druga")));
+  EXPECT_LT(text.indexOf(QLatin1String("Pierwsza")), text.indexOf(QLatin1String("Druga")));
+}
+
+TEST_F(PrintDialogTest, CancelDeletesThePdfOfAnOpenJob) {
+  const QString pdf = Path("porzucony.pdf");
+  AnswerPrint([](Tffdruk& d) { d.CheckBox4->setChecked(false); }, &Tffdruk::Button1);
+  AnswerFile(pdf);
+  PrintGrid(*grid, "Pierwsza");
+  ASSERT_TRUE(ffdruk->SharedPrinter().Printing());
+  ASSERT_TRUE(QFile::exists(pdf));
+  AnswerPrint(nullptr, &Tffdruk::Button2);
+  PrintGrid(*grid, "Druga");
+  EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+  EXPECT_EQ(ffdruk->PagePos(), 0);
+  EXPECT_FALSE(QFile::exists(pdf));
+}
+
+// No print queue: OK asks for the PDF file. Declining prints nothing and
+// leaves the dialog up; a file that cannot be written shows the failure; a
+// good name gets the pages.
+TEST_F(PrintDialogTest, WithoutAPrintQueueOkAsksForTheFile) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  const QString pdf = Path("wydruk.pdf");
+  QString failure;
+  bool stayedAfterDecline = false, stayedAfterFailure = false;
+  modal::Arm([&](QDialog& d) {
+    auto& dlg = static_cast<Tffdruk&>(d);
+    dlg.Button1->click();  // the file dialog: declined
+    stayedAfterDecline = dlg.isVisible() && d.result() == 0;
+    dlg.Button1->click();  // a folder that does not exist
+    stayedAfterFailure = dlg.isVisible() && d.result() == 0;
+    QTest::keyClick(&dlg, Qt::Key_Return);  // Enter is OK
+    return d.result();
+  });
+  AnswerFile(QString());
+  AnswerFile(Path("brak/x.pdf"));
+  AnswerBox(&failure);
+  AnswerFile(pdf);
+  PrintGrid(*grid, "Kelto");
+  EXPECT_TRUE(stayedAfterDecline);
+  EXPECT_TRUE(stayedAfterFailure);
+  EXPECT_EQ(failure, QString::fromUtf8("Wydruk się nie powiódł..."));
+  EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+  EXPECT_EQ(PdfPages(pdf), grid->ColPages * grid->RowPages);
+  EXPECT_TRUE(PdfPageText(pdf, 1).contains(QLatin1String("Kelto [x=1 : y=1]")));
+}
+
+// The page spin boxes take every page number, past two digits too.
+TEST_F(PrintDialogTest, PageBoxesTakeEveryPage) {
+  grid->SetIlx(150);
+  grid->SetIly(1);
+  int maximum = 0, to = 0;
+  modal::Arm([&](QDialog& d) {
+    auto& dlg = static_cast<Tffdruk&>(d);
+    dlg.SpinEdit3->setValue(900);  // a column to a sheet
+    maximum = dlg.SpinEdit2->maximum();
+    to = dlg.SpinEdit2->value();
+    dlg.Button2->click();
+    return d.result();
+  });
+  PrintGrid(*grid, "Kelto");
+  EXPECT_EQ(maximum, grid->ColPages * grid->RowPages);
+  EXPECT_EQ(to, maximum);
+  EXPECT_GT(maximum, 100);
+}
+
+}  // namespace
