@@ -32,6 +32,7 @@
 #include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
+#include "plan/fkonc.h"
 #include "plan/flupa.h"
 #include "plan/fplan.h"
 #include "plan/fplannaucz.h"
@@ -214,9 +215,22 @@ void WireVariantWindows() {
 }
 
 // The plan window aims it at its cursor cell.
+// The availability presses of the auxiliary windows go to ffdysp.
+void ShowAvailability(uint8_t kind, uint8_t index, uint32_t slot) {
+  ffdysp->ShowForResource(kind, index, slot, nullptr, kNone);
+}
+
 void WireOneCellEditor() {
   fplosa->hooks.Layout(TrailerWindow::fflupa) = RecordOf<TWindowLayout>(*fflupa);
+  fflupa->onShowAvailability = ShowAvailability;
+  fflupa->onCloseAvailability = [] { ffdysp->close(); };
   ffmenu->AddAppWindow(fflupa);
+}
+
+// Shown only through the plan window's toggle 5.
+void WireMissingLessons() {
+  fplosa->hooks.Layout(TrailerWindow::ffkonc) = RecordOf<TWindowLayout>(*ffkonc);
+  ffmenu->AddAppWindow(ffkonc);
 }
 
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
@@ -228,6 +242,7 @@ void WireDataCheck() {
 // The plan window aims it at its cursor's slot.
 void WireFreeRooms() {
   fplosa->hooks.Layout(TrailerWindow::ffwolnesale) = RecordOf<TWindowLayout>(*ffwolnesale);
+  ffwolnesale->onShowAvailability = ShowAvailability;
   ffmenu->AddAppWindow(ffwolnesale);
 }
 
@@ -302,6 +317,7 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { fflupa.Create(); }, WireOneCellEditor, [] { fflupa.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
+    {[] { ffkonc.Create(); }, WireMissingLessons, [] { ffkonc.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffretusz.Create(); }, [] {}, [] { ffretusz.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},

@@ -261,9 +261,7 @@ TEST_F(TimetableTest, TheTimetablesFollowThePlanCursor) {
   EXPECT_FALSE(teachers->isVisible());
   EXPECT_FALSE(plan->auxiliaryItems[5]->isChecked());
   EXPECT_TRUE(rooms->isVisible());
-  // Keys 1 to 5 do nothing; the menu items of 6 and 7 toggle.
-  QTest::keyClick(grid, Qt::Key_3);
-  EXPECT_FALSE(plan->SmallButtons[2]->isChecked());
+  // The menu items toggle as the keys do.
   plan->auxiliaryItems[5]->trigger();
   EXPECT_TRUE(teachers->isVisible());
   EXPECT_TRUE(plan->SmallButtons[5]->isChecked());

@@ -617,5 +617,21 @@ TArchiveTrailer ExampleTrailer() {
     tg.rowHeights[0] = kHeaderHeight;
     tg.rowHeights[1] = kHeaderHeight + 2;  // one line: the surname or the room's name
   }
+
+  // The missing-lessons list at the right edge just above the timetables,
+  // clear of the variant lists that a placement in its mode brings up; its
+  // columns hold a subject's name, a surname and the shortfall.
+  const std::vector<int32_t> missingColumns = {30, 130, 110, 70};
+  const int missingHeight = 275;
+  TWindowLayout& missing = t.Layout(TrailerWindow::ffkonc);
+  const int missingWidth = ListWidth(missingColumns);
+  missing.bounds =
+      Place(kScreenWidth - t.mainWindow.left - missingWidth - 2 * kBorder,
+            timetableTop - kGap - missingHeight - kTitleBar - kBorder, missingWidth, missingHeight);
+  missing.grid.DefaultSzerIo = 100;
+  missing.grid.DefaultWysIo = 14;
+  missing.grid.OczkoKolor = 0xC0C0C0;  // the window's own silver
+  missing.grid.colWidths = missingColumns;
+  missing.grid.rowHeights = {25, 14};
   return t;
 }
