@@ -40,6 +40,25 @@ uint32_t MinSubject(int kind) {
   return kind == kSkorwel ? base + 4 + 28 : base;
 }
 constexpr uint32_t kMinJob = kMinShort + 5 * 4 + 4 + 1 + 4;
+
+// A byte list (count, then the bytes), taken straight from the image.
+void ReadByteList(TByteCursor& in, TUCharWektor& v) {
+  uint32_t n = in.Count(kAnyCount, 1);
+  const uint8_t* p = in.Take(n);
+  v.data.assign(p, p + n);
+}
+
+// Resizes a list to the file's count and reads its records in place. A record
+// the list did not have is made just before it is read, so that its slot
+// records (thousands, made for the present period) are still in the cache
+// when the file's values overwrite them.
+template <typename R, typename F>
+void ReadRecords(std::vector<R>& items, uint32_t n, F&& read) {
+  if (items.size() > n) items.resize(n);
+  items.reserve(n);
+  for (R& r : items) read(r);
+  while (items.size() < n) read(items.emplace_back());
+}
 }  // namespace
 
 // --- Section 0: days and hours ---------------------------------------------
@@ -104,9 +123,14 @@ void TDysp::Read(TStream& s, int kind) {
   if (kind != kOwnFile) return;
   // One record per slot, and the one a record keeps when the period's last
   // slot goes; whether the count fits the period is checked once all is read.
-  uint32_t n = ReadCount(s, kMaxSlots + 1, kMinSlotRecord);
-  slots.resize(n);
-  for (TPozycjaDysp& p : slots) p.Read(s, kind);
+  ReadInPlace(s, [&](TByteCursor& in) {
+    uint32_t n = in.Count(kMaxSlots + 1, kMinSlotRecord);
+    slots.resize(n);
+    for (TPozycjaDysp& p : slots) {
+      p.forbidden = in.U8();
+      ReadByteList(in, p.items);
+    }
+  });
 }
 
 void TDysp::Write(TStream& s) const {
@@ -127,7 +151,15 @@ void TNewRetuszOczko::Write(TStream& s) const {
 // Entries are kept as the file brings them, an empty text or a repeated key
 // included: only a file can hold them, and the model reads them harmlessly.
 void TNewRetusz::Read(TStream& s, int kind) {
-  if (kind == kOwnFile) texts.Read(s);
+  if (kind != kOwnFile) return;
+  ReadInPlace(s, [&](TByteCursor& in) {
+    uint32_t n = in.Count(kAnyCount, TNewRetuszOczko::kMinStoredBytes);
+    texts.entries.assign(n, TNewRetuszOczko());
+    for (TNewRetuszOczko& e : texts.entries) {
+      e.key = in.U32();
+      in.ShortString(e.text);
+    }
+  });
 }
 
 void TNewRetusz::Write(TStream& s) const { texts.Write(s); }
@@ -162,8 +194,7 @@ void TNaucz::Write(TStream& s) const {
 
 void TNauczle::Read(TStream& s, int kind) {
   uint32_t n = ReadCount(s, kMaxItems, MinTeacher(kind));
-  items.resize(n);
-  for (TNaucz& t : items) t.Read(s, kind);
+  ReadRecords(items, n, [&](TNaucz& t) { t.Read(s, kind); });
 }
 
 void TNauczle::Write(TStream& s) const {
@@ -196,8 +227,7 @@ void TOddz::Write(TStream& s) const {
 
 void TOddzialy::Read(TStream& s, int kind) {
   uint32_t n = ReadCount(s, kMaxItems, MinClass(kind));
-  items.resize(n);
-  for (TOddz& c : items) c.Read(s, kind);
+  ReadRecords(items, n, [&](TOddz& c) { c.Read(s, kind); });
 }
 
 void TOddzialy::Write(TStream& s) const {
@@ -228,8 +258,7 @@ void TSala::Write(TStream& s) const {
 void TSale::Read(TStream& s, int kind) {
   if (kind != kOwnFile) return;
   uint32_t n = ReadCount(s, kMaxItems, MinRoom());
-  items.resize(n);
-  for (TSala& r : items) r.Read(s, kind);
+  ReadRecords(items, n, [&](TSala& r) { r.Read(s, kind); });
 }
 
 void TSale::Write(TStream& s) const {
@@ -310,8 +339,7 @@ void TPrzedm::Write(TStream& s) const {
 
 void TPrzedmioty::Read(TStream& s, int kind) {
   uint32_t n = ReadCount(s, kMaxItems, MinSubject(kind));
-  items.resize(n);
-  for (TPrzedm& p : items) p.Read(s, kind);
+  ReadRecords(items, n, [&](TPrzedm& p) { p.Read(s, kind); });
   if (kind == kSkorwel) {
     AnsiString foreign;
     ReadShortString(s, foreign);

@@ -3,6 +3,8 @@
 // damaged file can never make a reader touch bytes the file did not supply.
 #pragma once
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,12 +19,16 @@ struct EStreamError : std::runtime_error {
 class TStream {
  public:
   virtual ~TStream() = default;
-  virtual void ReadBuffer(void* dst, size_t n) = 0;     // throws EStreamError when short
+  virtual void ReadBuffer(void* dst, size_t n) = 0;  // throws EStreamError when short
   virtual void WriteBuffer(const void* src, size_t n) = 0;
   virtual uint64_t Position() const = 0;
-  virtual void Seek(uint64_t pos) = 0;                   // throws EStreamError beyond the end
+  virtual void Seek(uint64_t pos) = 0;  // throws EStreamError beyond the end
   virtual uint64_t Size() const = 0;
   uint64_t Remaining() const { return Size() - Position(); }
+  // The bytes not read yet. Every stream holds its bytes in memory, so a
+  // reader of thousands of small fields takes them from here in one piece
+  // (ReadInPlace below) instead of one call per field.
+  virtual std::span<const uint8_t> Unread() const = 0;
 };
 
 class TMemoryStream : public TStream {
@@ -34,8 +40,12 @@ class TMemoryStream : public TStream {
   uint64_t Position() const override { return pos_; }
   void Seek(uint64_t pos) override;
   uint64_t Size() const override { return bytes_.size(); }
+  std::span<const uint8_t> Unread() const override { return {bytes_.data() + pos_, bytes_.size() - pos_}; }
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
-  std::vector<uint8_t> TakeBytes() { pos_ = 0; return std::move(bytes_); }
+  std::vector<uint8_t> TakeBytes() {
+    pos_ = 0;
+    return std::move(bytes_);
+  }
 
  private:
   std::vector<uint8_t> bytes_;
@@ -68,3 +78,59 @@ void ReadShortString(TStream& s, AnsiString& out);
 void WriteShortString(TStream& s, const AnsiString& text);
 void ReadLongString(TStream& s, AnsiString& out);
 void WriteLongString(TStream& s, const AnsiString& text);
+
+// The primitives above over bytes held in memory, inline and with the same
+// checks and messages; `Used` says how far the stream is to seek on.
+class TByteCursor {
+ public:
+  explicit TByteCursor(std::span<const uint8_t> bytes)
+      : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+  size_t Used() const { return size_t(at_ - begin_); }
+  uint64_t Remaining() const { return uint64_t(end_ - at_); }
+  // The next n bytes, passed over.
+  const uint8_t* Take(size_t n) {
+    if (n > Remaining()) Short();
+    const uint8_t* p = at_;
+    at_ += n;
+    return p;
+  }
+  uint8_t U8() {
+    if (at_ == end_) Short();
+    return *at_++;
+  }
+  uint32_t U32() {
+    if (Remaining() < 4) Short();
+    uint32_t v = uint32_t(at_[0]) | uint32_t(at_[1]) << 8 | uint32_t(at_[2]) << 16 | uint32_t(at_[3]) << 24;
+    at_ += 4;
+    return v;
+  }
+  uint32_t Count(uint32_t limit, uint32_t minBytesEach) {
+    uint32_t n = U32();
+    if (n > limit) throw EStreamError("count beyond the limit");
+    if (minBytesEach && uint64_t(n) * minBytesEach > Remaining())
+      throw EStreamError("count beyond the end of the file");
+    return n;
+  }
+  void ShortString(AnsiString& out) {
+    uint8_t len = U8();
+    if (len > kShortStringMax) throw EStreamError("short string length outside 0..127");
+    if (len > Remaining()) Short();
+    out.assign(reinterpret_cast<const char*>(at_), len);
+    at_ += len;
+  }
+
+ private:
+  [[noreturn]] static void Short() { throw EStreamError("read past the end of the file"); }
+  const uint8_t* begin_;
+  const uint8_t* at_;
+  const uint8_t* end_;
+};
+
+// Reads with `read(TByteCursor&)` from the stream's unread bytes, then moves
+// the stream past what it used (a failure leaves the stream where it was).
+template <typename F>
+void ReadInPlace(TStream& s, F&& read) {
+  TByteCursor in(s.Unread());
+  read(in);
+  s.Seek(s.Position() + in.Used());
+}
