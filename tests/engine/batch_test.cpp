@@ -366,6 +366,7 @@ TEST_F(BatchTest, BlockLengthsOfferedAtASlot) {
       {"3 missing, blocks 2 and 2 and 3", 6, 3, {2, 2, 3, 1, 1, 1}, 0, {2, 3}},
       {"a block of 2 from the day's last hour", 5, 0, {2, 1, 1, 1, 1, 1}, 3, {1}},
       {"a block of 3 past the period's end", 5, 0, {3, 1, 1, 1, 1, 1}, 6, {1}},
+      {"a block of 2 only in the sixth entry", 5, 0, {1, 1, 1, 1, 1, 2}, 0, {2, 1}},
       {"everything placed", 2, 2, {1, 1, 1, 1, 1, 1}, 0, {}},
   };
   for (const Case& c : cases) {
