@@ -130,7 +130,7 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
   const bool roomsWanted = Options().wpisujSale;
   const uint32_t day = Dni->slotDay[slot];
   const uint32_t subjects = Przedmioty->Count();
-  TUCharWektor teachers;
+  TUCharWektor& teachers = groupTeachers_;
   for (uint32_t si = 0; si < subjects; ++si) {
     const uint8_t s = uint8_t(si);
     const uint32_t hours = Prog->Hours(k, s);

@@ -3,6 +3,8 @@
 #include "engine/iterator.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 
 #include "data/school.h"
 #include "engine/plan.h"
@@ -54,12 +56,13 @@ void PadRooms(TUCharWektor& rooms, uint32_t n) {
   while (rooms.Size() < n) rooms.Append(kNone);
 }
 
-// Gaps of one day's lists: empty hours between two occupied ones.
-uint32_t DayGaps(const std::vector<TUCharWektor>& day) {
+// Gaps of one day given the sizes of its lists: empty hours between two
+// occupied ones.
+uint32_t DayGaps(const uint16_t* sizes, uint32_t n) {
   uint32_t gaps = 0, run = 0;
   bool seen = false;
-  for (const TUCharWektor& l : day) {
-    if (l.data.empty()) {
+  for (uint32_t i = 0; i < n; ++i) {
+    if (sizes[i] == 0) {
       if (seen) ++run;
     } else {
       if (seen) gaps += run;
@@ -68,6 +71,142 @@ uint32_t DayGaps(const std::vector<TUCharWektor>& day) {
     }
   }
   return gaps;
+}
+
+// Storage of finished transactions' lists, handed to the next ones.
+template <typename T>
+std::vector<std::vector<T>>& Spares() {
+  static std::vector<std::vector<T>> spares;
+  return spares;
+}
+template <typename T>
+void TakeSpare(std::vector<T>& v) {
+  auto& spares = Spares<T>();
+  if (v.capacity() != 0 || spares.empty()) return;
+  v.swap(spares.back());
+  spares.pop_back();
+  v.clear();
+}
+template <typename T>
+void GiveSpare(std::vector<T>& v) {
+  if (v.capacity() == 0) return;
+  v.clear();
+  Spares<T>().push_back(std::move(v));
+}
+
+// Bumps a stamp; on wrapping round, every mark is cleared first.
+template <typename Marks>
+uint32_t NextStamp(uint32_t& stamp, Marks& marks) {
+  if (++stamp == 0) {
+    std::fill(marks.begin(), marks.end(), 0);
+    stamp = 1;
+  }
+  return stamp;
+}
+
+// What a transaction under construction has collected and walked, so that
+// the walks of a joint group and of its teachers' other classes cost a
+// lookup per lesson instead of a search: per (class, block offset) a stamp
+// and a bit per cell position for "among the removals" and for "its group
+// walked"; per teacher the offsets at which its other lessons were walked.
+// Longer blocks than a day holds fall back to searching.
+class TCollectMarks {
+ public:
+  static constexpr uint32_t kOffsets = kMaxHoursPerDay;
+
+  void Begin() {
+    NextStamp(stamp_, cellStamps_);
+    NextStamp(teacherStamp_, teacherStamps_);
+  }
+  static bool Covered(uint8_t cls, uint8_t offset) { return cls < kMaxItems && offset < kOffsets; }
+  // Each answers whether the mark was set already, and sets it.
+  bool MarkRemoval(uint8_t cls, uint8_t offset, uint8_t position) {
+    return TestAndSet(Entry(cls, offset).removals, position);
+  }
+  bool MarkWalked(uint8_t cls, uint8_t offset, uint8_t position) {
+    return TestAndSet(Entry(cls, offset).walked, position);
+  }
+  bool MarkTeacherWalked(uint8_t teacher, uint8_t offset) {
+    if (teacherStamps_[teacher] != teacherStamp_) {
+      teacherStamps_[teacher] = teacherStamp_;
+      teacherOffsets_[teacher] = 0;
+    }
+    const uint16_t bit = uint16_t(1u << offset);
+    const bool was = teacherOffsets_[teacher] & bit;
+    teacherOffsets_[teacher] |= bit;
+    return was;
+  }
+
+ private:
+  struct Cell {
+    std::bitset<256> removals, walked;
+  };
+  uint32_t stamp_ = 0, teacherStamp_ = 0;
+  std::array<uint32_t, kMaxItems * kOffsets> cellStamps_{};
+  std::array<Cell, kMaxItems * kOffsets> cells_;
+  std::array<uint32_t, kMaxItems> teacherStamps_{};
+  std::array<uint16_t, kMaxItems> teacherOffsets_{};
+
+  Cell& Entry(uint8_t cls, uint8_t offset) {
+    const size_t i = size_t(cls) * kOffsets + offset;
+    if (cellStamps_[i] != stamp_) {
+      cellStamps_[i] = stamp_;
+      cells_[i].removals.reset();
+      cells_[i].walked.reset();
+    }
+    return cells_[i];
+  }
+  static bool TestAndSet(std::bitset<256>& bits, uint8_t position) {
+    const bool was = bits[position];
+    bits[position] = true;
+    return was;
+  }
+};
+static_assert(TCollectMarks::kOffsets <= 16, "teacher offsets are a 16-bit mask");
+
+TCollectMarks& CollectMarks() {
+  static TCollectMarks marks;
+  return marks;
+}
+
+// The gap score's trial edit, kept as the sizes of the day's lists of each
+// class and teacher concerned: the windows depend only on which hours are
+// empty, so the trial never needs the lists themselves. Reused across
+// candidates; a stamp per resource finds its entry.
+struct TGapTrial {
+  uint8_t index;
+  bool removed;  // first met among the removals
+  uint32_t before;
+  uint32_t n;  // hours of the day held by the record
+  std::array<uint16_t, kMaxHoursPerDay> sizes;
+};
+struct TGapScratch {
+  struct Side {
+    std::vector<TGapTrial> trials;
+    std::array<uint32_t, kMaxItems> stamps{};
+    std::array<uint16_t, kMaxItems> at{};
+    uint32_t stamp = 0;
+    void Begin() {
+      trials.clear();
+      NextStamp(stamp, stamps);
+    }
+    TGapTrial* Find(uint8_t index) {
+      return index < kMaxItems && stamps[index] == stamp ? &trials[at[index]] : nullptr;
+    }
+  };
+  Side classes, teachers;
+  // A teacher's list loses a class once per removal while it holds it: how
+  // many times each (teacher, slot, class) has been taken off so far.
+  struct Taken {
+    uint8_t teacher, cls;
+    uint32_t slot, count;
+  };
+  std::vector<Taken> taken;
+};
+
+TGapScratch& GapScratch() {
+  static TGapScratch scratch;
+  return scratch;
 }
 
 // The class's count of occupied hours on the slot's day, for a change that
@@ -125,14 +264,18 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
   if (subject < SubjectCount() && (*Przedmioty)[subject].splitWith < SubjectCount())
     pairedSubject = (*Przedmioty)[subject].splitWith;
   if (!RealRoom(roomIndex)) roomIndex = kNone;  // a room outside the list is written as none
+  TakeSpare(removals);
+  TakeSpare(insertions);
   if (!Plan || !Dni || !Oddzialy || !Nauczle || !Przedmioty || !Sale) {
     Finish();
     return;
   }
   Plan->EnsureFresh();
+  CollectMarks().Begin();
 
   if (mode == kInsert) {
-    const TUCharWektor group = Plan->JointClasses(cls, subject);
+    // Construction only reads: the group and the teachers' lists stay as they are.
+    const TUCharWektor& group = Plan->JointClasses(cls, subject);
     const bool joinOnlySplit = PlanSettings.options.tylkoPrzedmDziel;
     const uint8_t pairedTeacher = pairedSubject != kNone ? TeacherOf(cls, pairedSubject) : kNone;
     for (uint32_t o = 0; o < block; ++o) {
@@ -150,15 +293,17 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
           for (uint32_t j = 0; j < std::min(cell->Size(), kMaxPositions); ++j)
             CollectLessonAt(uint8_t(o), g, uint8_t(j), false);
         AddNewAt(uint8_t(o), g);
-        // The teacher's other lessons at the slot give way.
-        if (const TUCharWektor* taught = TaughtAt(t, s)) {
-          const TUCharWektor classes = *taught;
-          for (uint8_t k : classes.data) {
-            const TUCharWektor* kcell = SubjectsAt(k, s);
-            if (!kcell) continue;
-            for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j)
-              if (TeacherOf(k, (*kcell)[j]) == t) CollectLessonAt(uint8_t(o), k, uint8_t(j), false);
-          }
+        // The teacher's other lessons at the slot give way. Walking them
+        // again for the next member of a group taught by the same teacher
+        // would only find what is collected already.
+        const TUCharWektor* taught = TaughtAt(t, s);
+        if (!taught) continue;
+        if (o < TCollectMarks::kOffsets && CollectMarks().MarkTeacherWalked(t, uint8_t(o))) continue;
+        for (uint8_t k : taught->data) {
+          const TUCharWektor* kcell = SubjectsAt(k, s);
+          if (!kcell) continue;
+          for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j)
+            if (TeacherOf(k, (*kcell)[j]) == t) CollectLessonAt(uint8_t(o), k, uint8_t(j), false);
         }
       }
     }
@@ -169,6 +314,13 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
     CollectExisting(0, cls);
   }
   Finish();
+}
+
+TPlanIterator::~TPlanIterator() {
+  GiveSpare(removals);
+  GiveSpare(insertions);
+  GiveSpare(demandPairs_);
+  GiveSpare(demandSlots_);
 }
 
 void TPlanIterator::Finish() {
@@ -200,12 +352,16 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
   const uint32_t s = startSlot + offset;
   const TUCharWektor* cell = SubjectsAt(cls, s);
   if (!cell || position >= cell->Size()) return;  // a position outside the cell names no lesson
+  // The same lesson's walk again would add only what it added the first time.
+  if (!asNew && TCollectMarks::Covered(cls, offset) && CollectMarks().MarkWalked(cls, offset, position)) return;
   const uint8_t u = (*cell)[position];
   // Removing a jointly taught lesson removes it from every class of the group.
   // A subject outside the list has no group: the class alone.
-  TUCharWektor members = Plan->JointClasses(cls, u);
-  if (members.Size() == 0) members.Append(cls);
-  for (uint8_t k : members.data) {
+  const TUCharWektor& group = Plan->JointClasses(cls, u);
+  const uint8_t* members = group.Size() ? group.data.data() : &cls;
+  const uint32_t memberCount = group.Size() ? group.Size() : 1;
+  for (uint32_t m = 0; m < memberCount; ++m) {
+    const uint8_t k = members[m];
     const TUCharWektor* kcell = SubjectsAt(k, s);
     if (!kcell) continue;
     for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j) {
@@ -220,7 +376,11 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
 
 void TPlanIterator::AddExisting(uint8_t cls, uint8_t position, uint8_t offset) {
   const TPlanIteratorPoz p{cls, position, offset};
-  if (std::find(removals.begin(), removals.end(), p) == removals.end()) removals.push_back(p);
+  if (TCollectMarks::Covered(cls, offset)) {
+    if (!CollectMarks().MarkRemoval(cls, offset, position)) removals.push_back(p);
+  } else if (std::find(removals.begin(), removals.end(), p) == removals.end()) {
+    removals.push_back(p);
+  }
 }
 
 void TPlanIterator::AddNew(uint8_t cls, uint8_t position, uint8_t offset) {
@@ -356,36 +516,30 @@ bool TPlanIterator::PairedSubjectElsewhere(uint8_t cls, uint8_t teacher) const {
 
 int TPlanIterator::ScoreWindows() {
   Reset();
-  // The trial runs on copies of the day's lists of every class and teacher
-  // concerned; the live records are only read.
-  struct Affected {
-    uint8_t index;
-    bool removed;  // first met among the removals
-    std::vector<TUCharWektor> day;
-    uint32_t before = 0;
-  };
+  // The trial runs on the sizes of the day's lists of every class and
+  // teacher concerned (TGapScratch); the live records are only read.
   uint32_t first = 0, end = 0;
   Dni->DaySlotRange(startSlot, first, end);
-  auto copyDay = [first, end](const TDysp& d) {
-    std::vector<TUCharWektor> day;
-    for (uint32_t s = first; s < std::min(end, d.Size()); ++s) day.push_back(d[s].items);
-    return day;
+  TGapScratch& scratch = GapScratch();
+  scratch.classes.Begin();
+  scratch.teachers.Begin();
+  scratch.taken.clear();
+  auto gather = [first, end](TGapScratch::Side& side, uint8_t index, bool removed, const TDysp& rec) {
+    if (side.Find(index)) return;
+    TGapTrial a;
+    a.index = index;
+    a.removed = removed;
+    a.n = std::min<uint32_t>(std::min(end, rec.Size()) - std::min(first, std::min(end, rec.Size())),
+                             kMaxHoursPerDay);
+    for (uint32_t h = 0; h < a.n; ++h) a.sizes[h] = uint16_t(rec[first + h].items.Size());
+    a.before = DayGaps(a.sizes.data(), a.n);
+    side.stamps[index] = side.stamp;
+    side.at[index] = uint16_t(side.trials.size());
+    side.trials.push_back(a);
   };
-  std::vector<Affected> classes, teachers;
-  auto find = [](std::vector<Affected>& list, uint8_t index) -> Affected* {
-    for (Affected& a : list)
-      if (a.index == index) return &a;
-    return nullptr;
-  };
-  auto gather = [&](std::vector<Affected>& list, uint8_t index, bool removed, const TDysp& rec) {
-    if (find(list, index)) return;
-    Affected a{index, removed, copyDay(rec)};
-    a.before = DayGaps(a.day);
-    list.push_back(std::move(a));
-  };
-  // The list of a copy at a slot of the day, or none.
-  auto listOf = [first](Affected* a, uint32_t slot) -> TUCharWektor* {
-    return a && slot >= first && slot - first < a->day.size() ? &a->day[slot - first] : nullptr;
+  // The size of a trial's list at a slot of the day, or none.
+  auto sizeOf = [first](TGapTrial* a, uint32_t slot) -> uint16_t* {
+    return a && slot >= first && slot - first < a->n ? &a->sizes[slot - first] : nullptr;
   };
 
   uint32_t slot;
@@ -394,32 +548,44 @@ int TPlanIterator::ScoreWindows() {
     Reset();
     while (NextExisting(slot, t, k, u, r, p)) {
       if (!pass) {
-        gather(classes, k, true, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(teachers, t, true, (*Nauczle)[t].dysp);
+        gather(scratch.classes, k, true, (*Oddzialy)[k].subjects);
+        if (RealTeacher(t)) gather(scratch.teachers, t, true, (*Nauczle)[t].dysp);
         continue;
       }
-      if (TUCharWektor* l = listOf(find(classes, k), slot); l && p < l->Size()) l->EraseAt(p);
-      if (RealTeacher(t))
-        if (TUCharWektor* l = listOf(find(teachers, t), slot)) l->RemoveLast(k);
+      // Erasing position p: only while the list still reaches it.
+      if (uint16_t* n = sizeOf(scratch.classes.Find(k), slot); n && p < *n) --*n;
+      if (!RealTeacher(t)) continue;
+      // Taking the class off the teacher's list: only while it still holds it.
+      uint16_t* n = sizeOf(scratch.teachers.Find(t), slot);
+      if (!n) continue;
+      TGapScratch::Taken* taken = nullptr;
+      for (TGapScratch::Taken& e : scratch.taken)
+        if (e.teacher == t && e.cls == k && e.slot == slot) taken = &e;
+      if (!taken) taken = &scratch.taken.emplace_back(TGapScratch::Taken{t, k, slot, 0});
+      const TUCharWektor& live = (*Nauczle)[t].dysp[slot].items;
+      if (uint32_t(std::count(live.data.begin(), live.data.end(), k)) > taken->count) {
+        ++taken->count;
+        --*n;
+      }
     }
     Reset();
     while (NextNew(slot, t, k, p)) {
       if (!pass) {
-        gather(classes, k, false, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(teachers, t, false, (*Nauczle)[t].dysp);
+        gather(scratch.classes, k, false, (*Oddzialy)[k].subjects);
+        if (RealTeacher(t)) gather(scratch.teachers, t, false, (*Nauczle)[t].dysp);
         continue;
       }
-      if (TUCharWektor* l = listOf(find(classes, k), slot)) l->Insert(p, subjectIndex);
+      if (uint16_t* n = sizeOf(scratch.classes.Find(k), slot)) ++*n;
       if (RealTeacher(t))
-        if (TUCharWektor* l = listOf(find(teachers, t), slot)) l->Append(k);
+        if (uint16_t* n = sizeOf(scratch.teachers.Find(t), slot)) ++*n;
     }
   }
 
   const bool noClassGaps = PlanSettings.options.bezOkienekOddz;
   int score = 0;
   bool warn = false;
-  for (const Affected& a : classes) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.day));
+  for (const TGapTrial& a : scratch.classes.trials) {
+    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.sizes.data(), a.n));
     if (d < 0) {
       if (noClassGaps) {
         Report(startSlot, classIndex, subjectIndex, blockLength,
@@ -431,8 +597,8 @@ int TPlanIterator::ScoreWindows() {
       score += int(10 * d);
     }
   }
-  for (const Affected& a : teachers) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.day));
+  for (const TGapTrial& a : scratch.teachers.trials) {
+    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.sizes.data(), a.n));
     if (d < 0) {
       const int64_t limit = (*Nauczle)[a.index].gapLimit;
       if (limit < int64_t(Plan->teacherWindows[a.index]) - d) {
@@ -467,14 +633,43 @@ int TPlanIterator::ScoreChecks(uint8_t& flags) {
   return score;
 }
 
-int TPlanIterator::CheckRoomFree(uint8_t room) {
+void TPlanIterator::BuildRoomDemand() {
+  if (demandBuilt_) return;
+  demandBuilt_ = true;
+  TakeSpare(demandPairs_);
+  TakeSpare(demandSlots_);
   Reset();
-  if (!RealRoom(room)) return -2;
-  const TDysp& d = (*Sale)[room].dysp;
-  int score = 0;
   uint32_t slot;
   uint8_t t, k, p;
   while (NextNew(slot, t, k, p)) {
+    const uint32_t offset = insertions[cursor - 1].offset;
+    auto pair = std::find_if(demandPairs_.begin(), demandPairs_.end(),
+                             [k, t](const RoomDemand& d) { return d.cls == k && d.teacher == t; });
+    if (pair == demandPairs_.end())
+      demandPairs_.push_back({k, t, 1});
+    else
+      ++pair->count;
+    auto use = std::find_if(demandSlots_.begin(), demandSlots_.end(),
+                            [offset](const SlotDemand& d) { return d.offset == offset; });
+    if (use == demandSlots_.end())
+      demandSlots_.push_back({offset, 1});
+    else
+      ++use->count;
+  }
+}
+
+// Both room checks walk the new positions in order and stop at the first
+// that fails; a position repeating an earlier pair (or slot) fails or passes
+// as that one did, so the distinct ones in order of first occurrence decide
+// the same, and their counts give the same score.
+int TPlanIterator::CheckRoomFree(uint8_t room) {
+  Reset();
+  if (!RealRoom(room)) return -2;
+  BuildRoomDemand();
+  const TDysp& d = (*Sale)[room].dysp;
+  int score = 0;
+  for (const SlotDemand& use : demandSlots_) {
+    const uint32_t slot = startSlot + use.offset;
     if (const TUCharWektor* l = ListAt(d, slot); l && l->Size() > 0) {
       ListaWariantow.AddRoomVariant(-1, room, vcSalaNiedost, 0);
       return -2;
@@ -483,7 +678,7 @@ int TPlanIterator::CheckRoomFree(uint8_t room) {
       ListaWariantow.AddRoomVariant(-1, room, vcSalaZakaz, 0);
       return -2;
     }
-    ++score;
+    score += int(use.count);
   }
   return score;
 }
@@ -491,6 +686,7 @@ int TPlanIterator::CheckRoomFree(uint8_t room) {
 int TPlanIterator::ScoreRoomPermissions(uint8_t room) {
   Reset();
   if (!RealRoom(room)) return -2;
+  BuildRoomDemand();
   const TSala& sala = (*Sale)[room];
   // The earlier the reservation naming the resource, the more it counts.
   auto reservation = [&sala](uint8_t kind, uint8_t owner) {
@@ -499,21 +695,20 @@ int TPlanIterator::ScoreRoomPermissions(uint8_t room) {
     return 0;
   };
   int score = 0;
-  uint32_t slot;
-  uint8_t t, k, p;
-  while (NextNew(slot, t, k, p)) {
-    if (!Plan->RoomAllows(1, room, k)) {
+  for (const RoomDemand& d : demandPairs_) {
+    if (!Plan->RoomAllows(1, room, d.cls)) {
       ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaOddz, 0);
       return -2;
     }
-    score += reservation(1, k);
-    if (RealTeacher(t)) {  // a lesson without a teacher asks nothing of the room for one
-      if (!Plan->RoomAllows(0, room, t)) {
+    int points = reservation(1, d.cls);
+    if (RealTeacher(d.teacher)) {  // a lesson without a teacher asks nothing of the room for one
+      if (!Plan->RoomAllows(0, room, d.teacher)) {
         ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaNaucz, 0);
         return -2;
       }
-      score += reservation(0, t);
+      points += reservation(0, d.teacher);
     }
+    score += points * int(d.count);
   }
   if (!Plan->RoomAllows(2, room, subjectIndex)) {
     ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaPrzedm, 0);

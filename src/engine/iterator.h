@@ -53,6 +53,11 @@ class TPlanIterator {
   // kRemove: the lesson at `index` with its group goes. Reads only.
   TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t block,
                 uint8_t index);
+  // The lists go back to a pool when the transaction ends: a batch builds one
+  // transaction per candidate, and the next one reuses their storage.
+  ~TPlanIterator();
+  TPlanIterator(const TPlanIterator&) = default;
+  TPlanIterator& operator=(const TPlanIterator&) = default;
 
   int Mode() const { return mode_; }
 
@@ -91,6 +96,23 @@ class TPlanIterator {
 
  private:
   int mode_;
+
+  // What the new positions ask of a room, for scoring every room of the list
+  // against one transaction: the distinct (class, teacher) pairs and the
+  // distinct slot offsets, in the order they first occur, each with the
+  // number of new positions it stands for. Built on the first room check;
+  // the lists do not change after construction.
+  struct RoomDemand {
+    uint8_t cls, teacher;
+    uint32_t count;
+  };
+  struct SlotDemand {
+    uint32_t offset, count;
+  };
+  bool demandBuilt_ = false;
+  std::vector<RoomDemand> demandPairs_;
+  std::vector<SlotDemand> demandSlots_;
+  void BuildRoomDemand();
 
   uint32_t SlotOf(const TPlanIteratorPoz& p) const { return startSlot + p.offset; }
   void AddNewAt(uint8_t offset, uint8_t cls);

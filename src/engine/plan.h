@@ -191,6 +191,7 @@ class TPlan {
   int ownWritesDepth_ = 0;
   bool ownWritesFresh_ = false;
   uint32_t classes_ = 0, teachers_ = 0, subjects_ = 0, rooms_ = 0, days_ = 0;
+  TUCharWektor groupTeachers_;  // scratch of CollectVariants, kept for the next cell
 
   void RecountDay(uint8_t cls, uint8_t teacher, uint32_t slot);
 };

@@ -47,6 +47,36 @@ int64_t VariantKey(const TPozycjaMenuPrzedm& v, int32_t mode) {
   }
 }
 
+// A stable sort that keeps its working storage between calls: sorted runs
+// of a few entries, then merges (std::merge takes from the first run on
+// ties). Equal entries keep their order, as std::stable_sort keeps them.
+template <typename T, typename Less>
+void StableSortWith(std::vector<T>& v, std::vector<T>& scratch, Less less) {
+  const size_t n = v.size();
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      T x = v[i];
+      size_t j = i;
+      for (; j > lo && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+  }
+  if (n <= kRun) return;
+  scratch.resize(n);
+  T* from = v.data();
+  T* to = scratch.data();
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+    }
+    std::swap(from, to);
+  }
+  if (from != v.data()) std::copy(from, from + n, v.data());
+}
+
 int64_t RoomKey(const TPozycjaMenuSal& r, int32_t mode) {
   switch (mode) {
     case 0:
@@ -98,6 +128,11 @@ void TListaWariantow::Reset(uint8_t strictFlag, uint8_t stopAtFirstFlag) {
   strict = strictFlag;
   stopAtFirst = stopAtFirstFlag;
   found = 0;
+  for (TPozycjaMenuPrzedm& v : variants)
+    if (v.rooms.capacity() != 0) {
+      v.rooms.clear();
+      spareRooms_.push_back(std::move(v.rooms));
+    }
   variants.clear();
 }
 
@@ -121,13 +156,21 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
       found = 1;
       v.usable = 1;
     }
-    variants.push_back(std::move(v));
+    Append(std::move(v));
     return true;
   }
   if (!PlanSettings.ManualChoice() || !Options().Signal(code)) return false;
   v.score = score;
-  variants.push_back(std::move(v));
+  Append(std::move(v));
   return true;
+}
+
+void TListaWariantow::Append(TPozycjaMenuPrzedm&& v) {
+  if (!spareRooms_.empty()) {
+    v.rooms.swap(spareRooms_.back());
+    spareRooms_.pop_back();
+  }
+  variants.push_back(std::move(v));
 }
 
 void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, uint8_t flag) {
@@ -164,9 +207,8 @@ bool TListaWariantow::SortRooms(int32_t mode, bool force) {
   if (!force && (mode == roomSort || mode == 1)) return false;
   roomSort = mode;
   for (TPozycjaMenuPrzedm& v : variants)
-    std::stable_sort(
-        v.rooms.begin(), v.rooms.end(),
-        [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
+    StableSortWith(v.rooms, sortScratch_,
+                   [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
   return true;
 }
 

@@ -139,6 +139,11 @@ class TListaWariantow {
 
  private:
   IVariantChooser* chooser_ = nullptr;
+  // The room lists of the cell before, emptied, for the next cell's
+  // candidates: a batch fills the list once per cell.
+  std::vector<std::vector<TPozycjaMenuSal>> spareRooms_;
+  std::vector<TPozycjaMenuSal> sortScratch_;
+  void Append(TPozycjaMenuPrzedm&& v);  // with a spare room list
 };
 
 extern TListaWariantow ListaWariantow;
