@@ -300,13 +300,72 @@ int TPlan::ScoreIterator(TPlanIterator& it, uint8_t& flags, uint8_t& written, ui
   return sum;
 }
 
+const TPlan::RoomBits& TPlan::BusyRoomsAt(uint32_t slot) {
+  // Consecutive slots, as a block's are, fall into different entries.
+  BusyRooms& e = busyRooms_[slot % busyRooms_.size()];
+  if (e.generation == DataGeneration() && e.slot == slot) return e.rooms;
+  e.generation = DataGeneration();
+  e.slot = slot;
+  e.rooms.reset();
+  const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
+  for (uint32_t r = 0; r < rooms; ++r) {
+    const TDysp& d = (*Sale)[r].dysp;
+    if (slot < d.Size() && (d[slot].forbidden || (slot < Dni->totalSlots && d[slot].Count() != 0)))
+      e.rooms.set(r);
+  }
+  return e.rooms;
+}
+
+// ScoreRoom for every room, with what does not depend on the room worked out
+// once: the rooms that pass every check are the scope's rooms that admit the
+// transaction's classes, teachers and subject (or the assigned room alone) and
+// are free at its slots, and their scores are sums over the transaction's
+// distinct classes, teachers and slots. A room that fails is scored by
+// ScoreRoom itself when its rejection may be listed (manual choice), so the
+// reason it reports is the first check's, as always.
 void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
                                 uint8_t index) {
-  const uint32_t rooms = Sale->Count();
+  const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
+  if (rooms == 0) return;
+  it.BuildRoomDemand();
+  const TScopeBits& scope = Wsad.Selection(WsadDimension::Rooms);
+  const uint32_t assigned = Prog->Room(k, s);
+  RoomBits pass;
+  if (assigned < Sale->Count()) {
+    pass.set(assigned);
+  } else {
+    pass.set();
+    for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+      pass &= roomsAdmitting_[1][d.cls];
+      if (d.teacher < Nauczle->Count()) pass &= roomsAdmitting_[0][d.teacher];
+    }
+    if (it.subjectIndex < kMaxItems)
+      pass &= roomsAdmitting_[2][it.subjectIndex];
+    else
+      pass.reset();
+  }
+  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) pass &= ~BusyRoomsAt(it.startSlot + d.offset);
+  const int free = int(it.insertionCount);
+  const bool listRejections = PlanSettings.ManualChoice();
   for (uint32_t r = 0; r < rooms; ++r) {
-    uint8_t flag = 0;
-    const int score = ScoreRoom(it, slot, k, s, uint8_t(r), length, index, flag);
-    if (score != -2) ListaWariantow.AddRoomVariant(score, uint8_t(r), vcAccepted, flag);
+    const uint8_t room = uint8_t(r);
+    if (pass[r] && scope.Get(r)) {
+      int score = 10;
+      if (assigned >= Sale->Count()) {
+        score = 0;
+        for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+          int points = TPlanIterator::ReservationPoints(room, 1, d.cls);
+          if (d.teacher < Nauczle->Count()) points += TPlanIterator::ReservationPoints(room, 0, d.teacher);
+          score += points * int(d.count);
+        }
+        score += TPlanIterator::ReservationPoints(room, 2, it.subjectIndex);
+      }
+      ListaWariantow.AddRoomVariant(score + free, room, vcAccepted, 0);
+    } else if (listRejections) {
+      uint8_t flag = 0;
+      const int score = ScoreRoom(it, slot, k, s, room, length, index, flag);
+      if (score != -2) ListaWariantow.AddRoomVariant(score, room, vcAccepted, flag);
+    }
   }
 }
 

@@ -633,6 +633,14 @@ int TPlanIterator::ScoreChecks(uint8_t& flags) {
   return score;
 }
 
+int TPlanIterator::ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner) {
+  // The earlier the reservation naming the resource, the more it counts.
+  const TSala& sala = (*Sale)[room];
+  for (int j = 0; j < 3; ++j)
+    if (sala.ownerKind[size_t(j)] == kind && sala.owner[size_t(j)] == owner) return 3 - j;
+  return 0;
+}
+
 void TPlanIterator::BuildRoomDemand() {
   if (demandBuilt_) return;
   demandBuilt_ = true;
@@ -687,13 +695,7 @@ int TPlanIterator::ScoreRoomPermissions(uint8_t room) {
   Reset();
   if (!RealRoom(room)) return -2;
   BuildRoomDemand();
-  const TSala& sala = (*Sale)[room];
-  // The earlier the reservation naming the resource, the more it counts.
-  auto reservation = [&sala](uint8_t kind, uint8_t owner) {
-    for (int j = 0; j < 3; ++j)
-      if (sala.ownerKind[size_t(j)] == kind && sala.owner[size_t(j)] == owner) return 3 - j;
-    return 0;
-  };
+  auto reservation = [room](uint8_t kind, uint8_t owner) { return ReservationPoints(room, kind, owner); };
   int score = 0;
   for (const RoomDemand& d : demandPairs_) {
     if (!Plan->RoomAllows(1, room, d.cls)) {

@@ -190,9 +190,9 @@ void TPlan::Prepare() {
   // 7. Rooms usable by each curriculum cell with hours and a real teacher.
   // The permissions turned round (rooms per resource) make each count a few
   // word operations instead of a walk over the rooms.
-  std::array<std::vector<RoomBits>, kKinds> roomsOf;
+  auto& roomsOf = roomsAdmitting_;
   for (uint32_t kind = 0; kind < kKinds; ++kind) {
-    roomsOf[kind].assign(kindSize[kind], RoomBits());
+    for (RoomBits& b : roomsOf[kind]) b.reset();
     for (uint32_t r = 0; r < R; ++r)
       for (uint32_t i = 0; i < kindSize[kind]; ++i)
         if (roomAllowed[kind][r][i]) roomsOf[kind][i].set(r);
@@ -217,7 +217,10 @@ void TPlan::Prepare() {
 
 void TPlan::ClearRoomPermissions(uint8_t room) {
   if (room >= kN) return;
-  for (uint32_t kind = 0; kind < kKinds; ++kind) roomAllowed[kind][room].reset();
+  for (uint32_t kind = 0; kind < kKinds; ++kind) {
+    roomAllowed[kind][room].reset();
+    for (RoomBits& b : roomsAdmitting_[kind]) b.reset(room);
+  }
 }
 
 int TPlan::CountRoomsFor(uint8_t teacher, uint8_t cls, uint8_t subject) const {
@@ -273,10 +276,6 @@ void TPlan::GetLessonAt(uint32_t slot, uint8_t cls, uint8_t index, uint8_t& subj
 }
 
 // ------------------------------------------------------------ checked readers
-
-bool TPlan::RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
-  return kind < kKinds && room < kN && resource < kN && roomAllowed[kind][room][resource];
-}
 
 bool TPlan::SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
   return cls < kN && subject < kN && day < days_ && subjectDays[cls * kN + subject][day];

@@ -131,7 +131,9 @@ class TPlan {
 
   // ---- checked readers
 
-  bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const;
+  bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
+    return kind < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[kind][room][resource];
+  }
   bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const;
   void SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on);  // ignored outside
   const TUCharWektor& JointClasses(uint32_t cls, uint32_t subject) const;
@@ -192,6 +194,19 @@ class TPlan {
   bool ownWritesFresh_ = false;
   uint32_t classes_ = 0, teachers_ = 0, subjects_ = 0, rooms_ = 0, days_ = 0;
   TUCharWektor groupTeachers_;  // scratch of CollectVariants, kept for the next cell
+  // roomAllowed turned round, [kind][resource], bit = room: the rooms a
+  // transaction's classes, teachers and subject all admit are a few word
+  // operations. Kept with roomAllowed by Prepare and ClearRoomPermissions.
+  std::array<std::array<RoomBits, kMaxItems>, kKinds> roomsAdmitting_;
+  // The rooms taken or banned at a slot, for the candidates of one cell: valid
+  // while the data generation it was read at holds (every write bumps it).
+  struct BusyRooms {
+    uint64_t generation = 0;
+    uint32_t slot = 0;
+    RoomBits rooms;
+  };
+  std::array<BusyRooms, kMaxHoursPerDay> busyRooms_;
+  const RoomBits& BusyRoomsAt(uint32_t slot);
 
   void RecountDay(uint8_t cls, uint8_t teacher, uint32_t slot);
 };
