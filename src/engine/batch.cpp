@@ -31,6 +31,26 @@ struct TChoice {
 };
 
 const TPlanOptions& Options() { return PlanSettings.options; }
+
+// The set rooms of a room set in ascending order; the size when none is left.
+uint32_t FirstRoom(const TPlan::RoomBits& b) {
+#if defined(__GLIBCXX__)
+  return uint32_t(b._Find_first());
+#else
+  uint32_t r = 0;
+  while (r < b.size() && !b[r]) ++r;
+  return r;
+#endif
+}
+uint32_t NextRoom(const TPlan::RoomBits& b, uint32_t r) {
+#if defined(__GLIBCXX__)
+  return uint32_t(b._Find_next(r));
+#else
+  ++r;
+  while (r < b.size() && !b[r]) ++r;
+  return r;
+#endif
+}
 }  // namespace
 
 void SetBatchProgress(IBatchProgress* progress) { g_progress = progress; }
@@ -131,6 +151,7 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
   const uint32_t day = Dni->slotDay[slot];
   const uint32_t subjects = Przedmioty->Count();
   TUCharWektor& teachers = groupTeachers_;
+  const RoomBits scopeRooms = roomsWanted ? ScopeRooms() : RoomBits();
   for (uint32_t si = 0; si < subjects; ++si) {
     const uint8_t s = uint8_t(si);
     const uint32_t hours = Prog->Hours(k, s);
@@ -191,7 +212,7 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
       if (strict && flags) continue;
       score += r;
       if (ListaWariantow.AddVariant(score, slot, k, s, L, vcAccepted, flags, written, removed) && roomsWanted)
-        CollectRoomVariants(it, slot, k, s, L, index);
+        CollectRoomVariants(it, slot, k, s, L, index, scopeRooms);
     }
   }
 }
@@ -323,21 +344,35 @@ const TPlan::RoomBits& TPlan::BusyRoomsAt(uint32_t slot) {
 // distinct classes, teachers and slots. A room that fails is scored by
 // ScoreRoom itself when its rejection may be listed (manual choice), so the
 // reason it reports is the first check's, as always.
+TPlan::RoomBits TPlan::ScopeRooms() const {
+  const TScopeBits& scope = Wsad.Selection(WsadDimension::Rooms);
+  RoomBits b;
+  for (uint32_t r = 0, n = std::min(scope.Size(), kMaxItems); r < n; ++r)
+    if (scope.Get(r)) b.set(r);
+  return b;
+}
+
 void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
                                 uint8_t index) {
+  CollectRoomVariants(it, slot, k, s, length, index, ScopeRooms());
+}
+
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
+                                uint8_t index, const RoomBits& scope) {
   const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
   if (rooms == 0) return;
   it.BuildRoomDemand();
-  const TScopeBits& scope = Wsad.Selection(WsadDimension::Rooms);
   const uint32_t assigned = Prog->Room(k, s);
+  const bool hasAssigned = assigned < rooms;
+  const uint32_t teachers = Nauczle->Count();
   RoomBits pass;
-  if (assigned < Sale->Count()) {
+  if (hasAssigned) {
     pass.set(assigned);
   } else {
     pass.set();
     for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
       pass &= roomsAdmitting_[1][d.cls];
-      if (d.teacher < Nauczle->Count()) pass &= roomsAdmitting_[0][d.teacher];
+      if (d.teacher < teachers) pass &= roomsAdmitting_[0][d.teacher];
     }
     if (it.subjectIndex < kMaxItems)
       pass &= roomsAdmitting_[2][it.subjectIndex];
@@ -346,22 +381,32 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uin
   }
   for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) pass &= ~BusyRoomsAt(it.startSlot + d.offset);
   const int free = int(it.insertionCount);
-  const bool listRejections = PlanSettings.ManualChoice();
-  for (uint32_t r = 0; r < rooms; ++r) {
-    const uint8_t room = uint8_t(r);
-    if (pass[r] && scope.Get(r)) {
-      int score = 10;
-      if (assigned >= Sale->Count()) {
-        score = 0;
+  auto accept = [&](uint8_t room) {
+    int score = 10;
+    if (!hasAssigned) {
+      score = 0;
+      if (reservingRooms_[room]) {
         for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
           int points = TPlanIterator::ReservationPoints(room, 1, d.cls);
-          if (d.teacher < Nauczle->Count()) points += TPlanIterator::ReservationPoints(room, 0, d.teacher);
+          if (d.teacher < teachers) points += TPlanIterator::ReservationPoints(room, 0, d.teacher);
           score += points * int(d.count);
         }
         score += TPlanIterator::ReservationPoints(room, 2, it.subjectIndex);
       }
-      ListaWariantow.AddRoomVariant(score + free, room, vcAccepted, 0);
-    } else if (listRejections) {
+    }
+    ListaWariantow.AddRoomVariant(score + free, room, vcAccepted, 0);
+  };
+  pass &= scope;
+  if (!PlanSettings.ManualChoice()) {
+    // Rejections are not listed: only the rooms that pass need a look.
+    for (uint32_t r = FirstRoom(pass); r < rooms; r = NextRoom(pass, r)) accept(uint8_t(r));
+    return;
+  }
+  for (uint32_t r = 0; r < rooms; ++r) {
+    const uint8_t room = uint8_t(r);
+    if (pass[r]) {
+      accept(room);
+    } else {
       uint8_t flag = 0;
       const int score = ScoreRoom(it, slot, k, s, room, length, index, flag);
       if (score != -2) ListaWariantow.AddRoomVariant(score, room, vcAccepted, flag);

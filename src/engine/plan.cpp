@@ -169,10 +169,12 @@ void TPlan::Prepare() {
   const uint32_t kindSize[kKinds] = {T, C, P};
   std::array<RoomBits, kKinds> reserved;
   for (uint32_t r = 0; r < kN; ++r) ClearRoomPermissions(uint8_t(r));
+  reservingRooms_.reset();
   for (uint32_t r = 0; r < R; ++r) {
     const TSala& room = (*Sale)[r];
     for (uint32_t j = 0; j < 3; ++j) {
       const uint32_t kind = room.ownerKind[j], owner = room.owner[j];
+      if (kind < kKinds) reservingRooms_.set(r);  // it scores even when its owner is gone
       if (kind >= kKinds || owner >= kindSize[kind]) continue;  // a deleted owner grants nothing
       roomAllowed[kind][r].set(owner);
       reserved[kind].set(owner);
@@ -277,20 +279,12 @@ void TPlan::GetLessonAt(uint32_t slot, uint8_t cls, uint8_t index, uint8_t& subj
 
 // ------------------------------------------------------------ checked readers
 
-bool TPlan::SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
-  return cls < kN && subject < kN && day < days_ && subjectDays[cls * kN + subject][day];
-}
-
 void TPlan::SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on) {
   if (cls < kN && subject < kN && day < days_) subjectDays[cls * kN + subject][day] = on;
 }
 
 const TUCharWektor& TPlan::JointClasses(uint32_t cls, uint32_t subject) const {
   return cls < kN && subject < kN ? jointClasses[cls * kN + subject] : kEmptyList;
-}
-
-uint32_t TPlan::ClassSubjectPlaced(uint32_t cls, uint32_t subject) const {
-  return cls < kN && subject < kN ? classSubjectPlaced[cls][subject] : 0;
 }
 
 uint32_t TPlan::ClassDayLessons(uint32_t cls, uint32_t day) const {

@@ -134,10 +134,14 @@ class TPlan {
   bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
     return kind < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[kind][room][resource];
   }
-  bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const;
+  bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
+    return cls < kMaxItems && subject < kMaxItems && day < days_ && subjectDays[cls * kMaxItems + subject][day];
+  }
   void SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on);  // ignored outside
   const TUCharWektor& JointClasses(uint32_t cls, uint32_t subject) const;
-  uint32_t ClassSubjectPlaced(uint32_t cls, uint32_t subject) const;
+  uint32_t ClassSubjectPlaced(uint32_t cls, uint32_t subject) const {
+    return cls < kMaxItems && subject < kMaxItems ? classSubjectPlaced[cls][subject] : 0;
+  }
   uint32_t ClassDayLessons(uint32_t cls, uint32_t day) const;
   uint32_t TeacherDayLessons(uint32_t teacher, uint32_t day) const;
   uint32_t UsableRooms(uint32_t cls, uint32_t subject) const;
@@ -198,6 +202,7 @@ class TPlan {
   // transaction's classes, teachers and subject all admit are a few word
   // operations. Kept with roomAllowed by Prepare and ClearRoomPermissions.
   std::array<std::array<RoomBits, kMaxItems>, kKinds> roomsAdmitting_;
+  RoomBits reservingRooms_;  // rooms with a reservation of kind 0, 1 or 2, whatever its owner
   // The rooms taken or banned at a slot, for the candidates of one cell: valid
   // while the data generation it was read at holds (every write bumps it).
   struct BusyRooms {
@@ -207,6 +212,9 @@ class TPlan {
   };
   std::array<BusyRooms, kMaxHoursPerDay> busyRooms_;
   const RoomBits& BusyRoomsAt(uint32_t slot);
+  RoomBits ScopeRooms() const;  // the scope's rooms as a set
+  void CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t length,
+                           uint8_t index, const RoomBits& scope);
 
   void RecountDay(uint8_t cls, uint8_t teacher, uint32_t slot);
 };

@@ -53,6 +53,7 @@ int64_t VariantKey(const TPozycjaMenuPrzedm& v, int32_t mode) {
 template <typename T, typename Less>
 void StableSortWith(std::vector<T>& v, std::vector<T>& scratch, Less less) {
   const size_t n = v.size();
+  if (std::is_sorted(v.begin(), v.end(), less)) return;
   constexpr size_t kRun = 16;
   for (size_t lo = 0; lo < n; lo += kRun) {
     const size_t hi = std::min(n, lo + kRun);
