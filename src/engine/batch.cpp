@@ -1,6 +1,8 @@
 // The batch operations over the scope of batch work: candidates of a cell
 // generated and scored, one chosen and applied, cell after cell.
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "data/school.h"
 #include "engine/iterator.h"
@@ -32,24 +34,14 @@ struct TChoice {
 
 const TPlanOptions& Options() { return PlanSettings.options; }
 
-// The set rooms of a room set in ascending order; the size when none is left.
-uint32_t FirstRoom(const TPlan::RoomBits& b) {
-#if defined(__GLIBCXX__)
-  return uint32_t(b._Find_first());
-#else
-  uint32_t r = 0;
-  while (r < b.size() && !b[r]) ++r;
-  return r;
-#endif
-}
-uint32_t NextRoom(const TPlan::RoomBits& b, uint32_t r) {
-#if defined(__GLIBCXX__)
-  return uint32_t(b._Find_next(r));
-#else
-  ++r;
-  while (r < b.size() && !b[r]) ++r;
-  return r;
-#endif
+// A room set as 64-bit words, room r at bit r % 64 of word r / 64, to walk
+// its members a word at a time.
+using RoomWords = std::array<uint64_t, (kMaxItems + 63) / 64>;
+RoomWords WordsOf(const TPlan::RoomBits& b) {
+  RoomWords w{};
+  const TPlan::RoomBits low(~0ull);
+  for (uint32_t i = 0; i < w.size(); ++i) w[i] = ((b >> (64 * i)) & low).to_ullong();
+  return w;
 }
 }  // namespace
 
@@ -381,7 +373,7 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uin
   }
   for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) pass &= ~BusyRoomsAt(it.startSlot + d.offset);
   const int free = int(it.insertionCount);
-  auto accept = [&](uint8_t room) {
+  auto scoreOf = [&](uint8_t room) {
     int score = 10;
     if (!hasAssigned) {
       score = 0;
@@ -394,18 +386,33 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uin
         score += TPlanIterator::ReservationPoints(room, 2, it.subjectIndex);
       }
     }
-    ListaWariantow.AddRoomVariant(score + free, room, vcAccepted, 0);
+    return score + free;
   };
   pass &= scope;
   if (!PlanSettings.ManualChoice()) {
     // Rejections are not listed: only the rooms that pass need a look.
-    for (uint32_t r = FirstRoom(pass); r < rooms; r = NextRoom(pass, r)) accept(uint8_t(r));
+    std::vector<TPozycjaMenuSal>& accepted = roomRows_;
+    accepted.resize(kMaxItems);
+    uint32_t n = 0;
+    const int plain = hasAssigned ? 10 + free : free;  // a room without reservations
+    const RoomWords passing = WordsOf(pass), reserving = WordsOf(reservingRooms_);
+    for (uint32_t w = 0; w < passing.size(); ++w)
+      for (uint64_t bits = passing[w]; bits != 0; bits &= bits - 1) {
+        const uint32_t r = 64 * w + uint32_t(std::countr_zero(bits));
+        if (r >= rooms) break;
+        TPozycjaMenuSal& row = accepted[n++];
+        row.room = uint8_t(r);
+        row.flag = 0;
+        row.code = vcAccepted;
+        row.score = (reserving[w] >> (r % 64)) & 1 ? scoreOf(uint8_t(r)) : plain;
+      }
+    ListaWariantow.AddRoomVariants(accepted.data(), n);
     return;
   }
   for (uint32_t r = 0; r < rooms; ++r) {
     const uint8_t room = uint8_t(r);
     if (pass[r]) {
-      accept(room);
+      ListaWariantow.AddRoomVariant(scoreOf(room), room, vcAccepted, 0);
     } else {
       uint8_t flag = 0;
       const int score = ScoreRoom(it, slot, k, s, room, length, index, flag);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/school.h"
+#include "engine/warianty.h"
 
 TPlan* Plan = nullptr;
 
@@ -48,6 +49,8 @@ const TUCharWektor kEmptyList;
 TPlan::TPlan() : jointClasses(size_t(kN) * kN), classSubjectPlaced(kN), subjectDays(size_t(kN) * kN) {
   for (auto& row : classSubjectPlaced) row.fill(0);
 }
+
+TPlan::~TPlan() = default;
 
 // ------------------------------------------------------------ freshness
 

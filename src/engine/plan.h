@@ -12,6 +12,7 @@
 #include "data/limits.h"
 
 class TPlanIterator;
+struct TPozycjaMenuSal;
 
 // What a batch operation did. count is what the batch returns: after a cancel
 // in the manual choice it is 0 (the plan window's removal repeats until 0),
@@ -84,6 +85,7 @@ class TPlan {
   uint8_t strict = 0;  // 1 = automatic choice: a candidate with any warning flag is dropped
 
   TPlan();
+  ~TPlan();
   TPlan(const TPlan&) = delete;
   TPlan& operator=(const TPlan&) = delete;
 
@@ -213,6 +215,7 @@ class TPlan {
   std::array<BusyRooms, kMaxHoursPerDay> busyRooms_;
   const RoomBits& BusyRoomsAt(uint32_t slot);
   RoomBits ScopeRooms() const;  // the scope's rooms as a set
+  std::vector<TPozycjaMenuSal> roomRows_;  // scratch of CollectRoomVariants
   void CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t length,
                            uint8_t index, const RoomBits& scope);
 

@@ -175,24 +175,44 @@ void TListaWariantow::Append(TPozycjaMenuPrzedm&& v) {
 }
 
 void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, uint8_t flag) {
-  if (flag != 0 && strict) return;
-  if (stopAtFirst && found) return;
-  if (variants.empty()) return;
-  TPozycjaMenuPrzedm& last = variants.back();
   TPozycjaMenuSal r;
   r.room = room;
   r.flag = flag;
   r.code = code;
   r.score = score;
-  if (code == vcAccepted && score >= 0) {
-    last.rooms.push_back(r);
-    // A candidate with an accepted room can be applied, whether or not an
-    // earlier candidate already could.
+  AddRoomVariants(&r, 1);
+}
+
+void TListaWariantow::AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n) {
+  if (variants.empty() || n == 0) return;
+  TPozycjaMenuPrzedm& last = variants.back();
+  const int32_t row = int32_t(variants.size() - 1);
+  // Accepted rooms only, and nothing to stop at: appended at once. Whether
+  // the choice accepts the candidate with an accepted room does not depend
+  // on which room, so the first one answers for all.
+  if (!stopAtFirst && std::all_of(rooms, rooms + n, [this](const TPozycjaMenuSal& r) {
+        return r.code == vcAccepted && r.score >= 0 && (r.flag == 0 || !strict);
+      })) {
+    const size_t first = last.rooms.size();
+    last.rooms.insert(last.rooms.end(), rooms, rooms + n);
     last.usable = 1;
-    if (!found && IsChoiceValid(int32_t(variants.size() - 1), int32_t(last.rooms.size() - 1))) found = 1;
+    if (!found && IsChoiceValid(row, int32_t(first))) found = 1;
     return;
   }
-  if (PlanSettings.ManualChoice() && Options().Signal(code)) last.rooms.push_back(r);
+  for (uint32_t i = 0; i < n; ++i) {
+    const TPozycjaMenuSal& r = rooms[i];
+    if (r.flag != 0 && strict) continue;
+    if (stopAtFirst && found) return;
+    if (r.code == vcAccepted && r.score >= 0) {
+      last.rooms.push_back(r);
+      // A candidate with an accepted room can be applied, whether or not an
+      // earlier candidate already could.
+      last.usable = 1;
+      if (!found && IsChoiceValid(row, int32_t(last.rooms.size() - 1))) found = 1;
+      continue;
+    }
+    if (PlanSettings.ManualChoice() && Options().Signal(r.code)) last.rooms.push_back(r);
+  }
 }
 
 bool TListaWariantow::SortVariants(int32_t mode, bool force) {

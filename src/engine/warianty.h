@@ -114,6 +114,9 @@ class TListaWariantow {
                   uint8_t flags, uint8_t written, uint8_t removed);
   // Adds a room to the last candidate; nothing with an empty list.
   void AddRoomVariant(int32_t score, uint8_t room, int32_t code, uint8_t flag);
+  // AddRoomVariant for each of n rooms in turn (their room, score, code and
+  // flag), without a call per room.
+  void AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n);
 
   // Unless forced, nothing (false) when the mode is the current one or a
   // column that does not sort (6 and 8 for candidates, 1 for rooms).
