@@ -144,6 +144,9 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
   const uint32_t subjects = Przedmioty->Count();
   TUCharWektor& teachers = groupTeachers_;
   const RoomBits scopeRooms = roomsWanted ? ScopeRooms() : RoomBits();
+  // Strict and automatic: a candidate with any warning is dropped and no
+  // rejection is listed, so the checks may run cheapest first.
+  const bool quiet = strict && !PlanSettings.ManualChoice();
   for (uint32_t si = 0; si < subjects; ++si) {
     const uint8_t s = uint8_t(si);
     const uint32_t hours = Prog->Hours(k, s);
@@ -199,7 +202,7 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
       score += e;
       TPlanIterator it(TPlanIterator::kInsert, slot, k, s, kNone, L, index);
       uint8_t written = 0, removed = 0;
-      const int r = ScoreIterator(it, flags, written, removed);
+      const int r = quiet ? ScoreIteratorQuietly(it, written, removed) : ScoreIterator(it, flags, written, removed);
       if (r == -2) continue;  // the check that forbade it has reported why
       if (strict && flags) continue;
       score += r;
@@ -342,6 +345,20 @@ TPlan::RoomBits TPlan::ScopeRooms() const {
   for (uint32_t r = 0, n = std::min(scope.Size(), kMaxItems); r < n; ++r)
     if (scope.Get(r)) b.set(r);
   return b;
+}
+
+int TPlan::ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& removed) {
+  written = uint8_t(std::min<uint32_t>(it.insertionCount, 255));
+  removed = uint8_t(std::min<uint32_t>(it.removalCount, 255));
+  if (it.CheckLocks() == -2) return -2;
+  const int free = it.CheckTeacherClassFree();
+  if (free < 0) return -2;
+  uint8_t flags = 0;
+  const int join = it.ScoreJoin(flags);
+  if (join < 0 || flags) return -2;
+  const int gaps = it.ScoreWindows();
+  if (gaps < 0) return -2;
+  return join + gaps + free;
 }
 
 void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
