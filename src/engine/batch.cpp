@@ -207,7 +207,7 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
       if (strict && flags) continue;
       score += r;
       if (ListaWariantow.AddVariant(score, slot, k, s, L, vcAccepted, flags, written, removed) && roomsWanted)
-        CollectRoomVariants(it, slot, k, s, L, index, scopeRooms);
+        CollectRoomVariants(it, k, s, scopeRooms);
     }
   }
 }
@@ -316,29 +316,24 @@ int TPlan::ScoreIterator(TPlanIterator& it, uint8_t& flags, uint8_t& written, ui
   return sum;
 }
 
-const TPlan::RoomBits& TPlan::BusyRoomsAt(uint32_t slot) {
+const TPlan::BusyRooms& TPlan::BusyRoomsAt(uint32_t slot) {
   // Consecutive slots, as a block's are, fall into different entries.
   BusyRooms& e = busyRooms_[slot % busyRooms_.size()];
-  if (e.generation == DataGeneration() && e.slot == slot) return e.rooms;
+  if (e.generation == DataGeneration() && e.slot == slot) return e;
   e.generation = DataGeneration();
   e.slot = slot;
-  e.rooms.reset();
+  e.taken.reset();
+  e.banned.reset();
   const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
   for (uint32_t r = 0; r < rooms; ++r) {
     const TDysp& d = (*Sale)[r].dysp;
-    if (slot < d.Size() && (d[slot].forbidden || (slot < Dni->totalSlots && d[slot].Count() != 0)))
-      e.rooms.set(r);
+    if (slot >= d.Size()) continue;
+    if (slot < Dni->totalSlots && d[slot].Count() != 0) e.taken.set(r);
+    if (d[slot].forbidden) e.banned.set(r);
   }
-  return e.rooms;
+  return e;
 }
 
-// ScoreRoom for every room, with what does not depend on the room worked out
-// once: the rooms that pass every check are the scope's rooms that admit the
-// transaction's classes, teachers and subject (or the assigned room alone) and
-// are free at its slots, and their scores are sums over the transaction's
-// distinct classes, teachers and slots. A room that fails is scored by
-// ScoreRoom itself when its rejection may be listed (manual choice), so the
-// reason it reports is the first check's, as always.
 TPlan::RoomBits TPlan::ScopeRooms() const {
   const TScopeBits& scope = Wsad.Selection(WsadDimension::Rooms);
   RoomBits b;
@@ -361,13 +356,19 @@ int TPlan::ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& re
   return join + gaps + free;
 }
 
-void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
-                                uint8_t index) {
-  CollectRoomVariants(it, slot, k, s, length, index, ScopeRooms());
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s, uint8_t /*length*/,
+                                uint8_t /*index*/) {
+  CollectRoomVariants(it, k, s, ScopeRooms());
 }
 
-void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
-                                uint8_t index, const RoomBits& scope) {
+// ScoreRoom for every room, with what does not depend on the room worked out
+// once: the rooms that pass every check are the scope's rooms that admit the
+// transaction's classes, teachers and subject (or the assigned room alone) and
+// are free at its slots, and their scores are sums over the transaction's
+// distinct classes, teachers and slots. When rejections may be listed (manual
+// choice), each failing room gets the code of the first check ScoreRoom would
+// fail.
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const RoomBits& scope) {
   const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
   if (rooms == 0) return;
   it.BuildRoomDemand();
@@ -388,7 +389,10 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uin
     else
       pass.reset();
   }
-  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) pass &= ~BusyRoomsAt(it.startSlot + d.offset);
+  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) {
+    const BusyRooms& busy = BusyRoomsAt(it.startSlot + d.offset);
+    pass &= ~(busy.taken | busy.banned);
+  }
   const int free = int(it.insertionCount);
   auto scoreOf = [&](uint8_t room) {
     int score = 10;
@@ -426,15 +430,47 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uin
     ListaWariantow.AddRoomVariants(accepted.data(), n);
     return;
   }
+  // Listed rejections carry the first failing check's code, in ScoreRoom's
+  // order: the scope, the assigned room, the permissions position by position
+  // (class, then teacher), the subject's, then the slots one by one (taken,
+  // then banned). Each step takes the rooms still undecided that fail it.
+  std::array<int8_t, kMaxItems> code;
+  RoomBits open;
+  open.set();
+  auto fail = [&](const RoomBits& failing, VariantCode c) {
+    const RoomBits now = open & failing;
+    if (now.none()) return;
+    const RoomWords w = WordsOf(now);
+    for (uint32_t i = 0; i < w.size(); ++i)
+      for (uint64_t bits = w[i]; bits != 0; bits &= bits - 1) code[64 * i + uint32_t(std::countr_zero(bits))] = int8_t(c);
+    open &= ~now;
+  };
+  fail(~scope, vcNoWsadSala);
+  if (hasAssigned) {
+    RoomBits other;
+    other.set();
+    other.reset(assigned);
+    fail(other, vcNoSalaZPrzydz);
+  } else {
+    for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+      fail(~roomsAdmitting_[1][d.cls], vcNoSalaDlaOddz);
+      if (d.teacher < teachers) fail(~roomsAdmitting_[0][d.teacher], vcNoSalaDlaNaucz);
+    }
+    RoomBits subjectRooms;
+    if (it.subjectIndex < kMaxItems) subjectRooms = roomsAdmitting_[2][it.subjectIndex];
+    fail(~subjectRooms, vcNoSalaDlaPrzedm);
+  }
+  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) {
+    const BusyRooms& busy = BusyRoomsAt(it.startSlot + d.offset);
+    fail(busy.taken, vcSalaNiedost);
+    fail(busy.banned, vcSalaZakaz);
+  }
   for (uint32_t r = 0; r < rooms; ++r) {
     const uint8_t room = uint8_t(r);
-    if (pass[r]) {
+    if (pass[r])
       ListaWariantow.AddRoomVariant(scoreOf(room), room, vcAccepted, 0);
-    } else {
-      uint8_t flag = 0;
-      const int score = ScoreRoom(it, slot, k, s, room, length, index, flag);
-      if (score != -2) ListaWariantow.AddRoomVariant(score, room, vcAccepted, flag);
-    }
+    else
+      ListaWariantow.AddRoomVariant(-1, room, code[r], 0);
   }
 }
 

@@ -98,7 +98,7 @@ void GiveSpare(std::vector<T>& v) {
 template <typename Marks>
 uint32_t NextStamp(uint32_t& stamp, Marks& marks) {
   if (++stamp == 0) {
-    std::fill(marks.begin(), marks.end(), 0);
+    std::fill(marks.begin(), marks.end(), typename Marks::value_type{});
     stamp = 1;
   }
   return stamp;
@@ -126,6 +126,10 @@ class TCollectMarks {
   bool MarkWalked(uint8_t cls, uint8_t offset, uint8_t position) {
     return TestAndSet(Entry(cls, offset).walked, position);
   }
+  // Every position of the subject in the class's cell is among the removals.
+  bool MarkSubjectCollected(uint8_t cls, uint8_t offset, uint8_t subject) {
+    return TestAndSet(Entry(cls, offset).subjects, subject);
+  }
   bool MarkTeacherWalked(uint8_t teacher, uint8_t offset) {
     if (teacherStamps_[teacher] != teacherStamp_) {
       teacherStamps_[teacher] = teacherStamp_;
@@ -139,7 +143,7 @@ class TCollectMarks {
 
  private:
   struct Cell {
-    std::bitset<256> removals, walked;
+    std::bitset<256> removals, walked, subjects;
   };
   uint32_t stamp_ = 0, teacherStamp_ = 0;
   std::array<uint32_t, kMaxItems * kOffsets> cellStamps_{};
@@ -153,6 +157,7 @@ class TCollectMarks {
       cellStamps_[i] = stamp_;
       cells_[i].removals.reset();
       cells_[i].walked.reset();
+      cells_[i].subjects.reset();
     }
     return cells_[i];
   }
@@ -195,13 +200,52 @@ struct TGapScratch {
     }
   };
   Side classes, teachers;
-  // A teacher's list loses a class once per removal while it holds it: how
-  // many times each (teacher, slot, class) has been taken off so far.
+  // A teacher's list loses a class once per removal while it still holds
+  // it: how many times each (teacher, slot, class) may still be taken off.
+  // Looked up per (class, block offset) by a stamp; another teacher at the
+  // same entry, or an offset beyond a day, goes to the list.
   struct Taken {
     uint8_t teacher, cls;
-    uint32_t slot, count;
+    uint32_t slot, left;
   };
   std::vector<Taken> taken;
+  struct TakenEntry {
+    uint32_t stamp = 0;
+    uint8_t teacher = 0;
+    uint32_t left = 0;
+  };
+  std::array<TakenEntry, kMaxItems * kMaxHoursPerDay> takenAt;
+  uint32_t takenStamp = 0;
+  // The transaction's entries as read once: slot, teacher, class, position.
+  struct Entry {
+    uint32_t slot;
+    uint8_t teacher, cls, position;
+  };
+  std::vector<Entry> removals, insertions;
+
+  // Takes the class off the teacher's list at the slot when the list still
+  // holds it there; answers whether it did.
+  bool TakeOff(uint8_t teacher, uint8_t cls, uint32_t slot, uint32_t offset, const TUCharWektor& live) {
+    auto occurrences = [&] { return uint32_t(std::count(live.data.begin(), live.data.end(), cls)); };
+    uint32_t* left = nullptr;
+    if (offset < kMaxHoursPerDay) {
+      TakenEntry& e = takenAt[size_t(cls) * kMaxHoursPerDay + offset];
+      if (e.stamp != takenStamp) {
+        e.stamp = takenStamp;
+        e.teacher = teacher;
+        e.left = occurrences();
+      }
+      if (e.teacher == teacher) left = &e.left;
+    }
+    if (!left) {
+      for (Taken& t : taken)
+        if (t.teacher == teacher && t.cls == cls && t.slot == slot) left = &t.left;
+      if (!left) left = &taken.emplace_back(Taken{teacher, cls, slot, occurrences()}).left;
+    }
+    if (*left == 0) return false;
+    --*left;
+    return true;
+  }
 };
 
 TGapScratch& GapScratch() {
@@ -364,6 +408,10 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
     const uint8_t k = members[m];
     const TUCharWektor* kcell = SubjectsAt(k, s);
     if (!kcell) continue;
+    // A member whose lessons of the subject were all collected by an earlier
+    // walk (another member's, through the same group) adds nothing now.
+    if (!asNew && TCollectMarks::Covered(k, offset) && CollectMarks().MarkSubjectCollected(k, offset, u))
+      continue;
     for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j) {
       if ((*kcell)[j] != u) continue;
       if (asNew)
@@ -542,43 +590,36 @@ int TPlanIterator::ScoreWindows() {
     return a && slot >= first && slot - first < a->n ? &a->sizes[slot - first] : nullptr;
   };
 
+  NextStamp(scratch.takenStamp, scratch.takenAt);
+  scratch.removals.clear();
+  scratch.insertions.clear();
   uint32_t slot;
   uint8_t t, k, u, r, p;
-  for (bool pass : {false, true}) {  // gather, then edit
-    Reset();
-    while (NextExisting(slot, t, k, u, r, p)) {
-      if (!pass) {
-        gather(scratch.classes, k, true, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(scratch.teachers, t, true, (*Nauczle)[t].dysp);
-        continue;
-      }
-      // Erasing position p: only while the list still reaches it.
-      if (uint16_t* n = sizeOf(scratch.classes.Find(k), slot); n && p < *n) --*n;
-      if (!RealTeacher(t)) continue;
-      // Taking the class off the teacher's list: only while it still holds it.
-      uint16_t* n = sizeOf(scratch.teachers.Find(t), slot);
-      if (!n) continue;
-      TGapScratch::Taken* taken = nullptr;
-      for (TGapScratch::Taken& e : scratch.taken)
-        if (e.teacher == t && e.cls == k && e.slot == slot) taken = &e;
-      if (!taken) taken = &scratch.taken.emplace_back(TGapScratch::Taken{t, k, slot, 0});
-      const TUCharWektor& live = (*Nauczle)[t].dysp[slot].items;
-      if (uint32_t(std::count(live.data.begin(), live.data.end(), k)) > taken->count) {
-        ++taken->count;
+  while (NextExisting(slot, t, k, u, r, p)) scratch.removals.push_back({slot, t, k, p});
+  Reset();
+  while (NextNew(slot, t, k, p)) scratch.insertions.push_back({slot, t, k, p});
+  // Gathered once each, first from the removals, then from the new positions.
+  for (const TGapScratch::Entry& e : scratch.removals) {
+    gather(scratch.classes, e.cls, true, (*Oddzialy)[e.cls].subjects);
+    if (RealTeacher(e.teacher)) gather(scratch.teachers, e.teacher, true, (*Nauczle)[e.teacher].dysp);
+  }
+  for (const TGapScratch::Entry& e : scratch.insertions) {
+    gather(scratch.classes, e.cls, false, (*Oddzialy)[e.cls].subjects);
+    if (RealTeacher(e.teacher)) gather(scratch.teachers, e.teacher, false, (*Nauczle)[e.teacher].dysp);
+  }
+  // The trial edit: removals first, then the new positions.
+  for (const TGapScratch::Entry& e : scratch.removals) {
+    // Erasing the position: only while the list still reaches it.
+    if (uint16_t* n = sizeOf(scratch.classes.Find(e.cls), e.slot); n && e.position < *n) --*n;
+    if (!RealTeacher(e.teacher)) continue;
+    if (uint16_t* n = sizeOf(scratch.teachers.Find(e.teacher), e.slot))
+      if (scratch.TakeOff(e.teacher, e.cls, e.slot, e.slot - startSlot, (*Nauczle)[e.teacher].dysp[e.slot].items))
         --*n;
-      }
-    }
-    Reset();
-    while (NextNew(slot, t, k, p)) {
-      if (!pass) {
-        gather(scratch.classes, k, false, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(scratch.teachers, t, false, (*Nauczle)[t].dysp);
-        continue;
-      }
-      if (uint16_t* n = sizeOf(scratch.classes.Find(k), slot)) ++*n;
-      if (RealTeacher(t))
-        if (uint16_t* n = sizeOf(scratch.teachers.Find(t), slot)) ++*n;
-    }
+  }
+  for (const TGapScratch::Entry& e : scratch.insertions) {
+    if (uint16_t* n = sizeOf(scratch.classes.Find(e.cls), e.slot)) ++*n;
+    if (RealTeacher(e.teacher))
+      if (uint16_t* n = sizeOf(scratch.teachers.Find(e.teacher), e.slot)) ++*n;
   }
 
   const bool noClassGaps = PlanSettings.options.bezOkienekOddz;

@@ -210,17 +210,16 @@ class TPlan {
   struct BusyRooms {
     uint64_t generation = 0;
     uint32_t slot = 0;
-    RoomBits rooms;
+    RoomBits taken, banned;  // holding a lesson; banned there
   };
   std::array<BusyRooms, kMaxHoursPerDay> busyRooms_;
-  const RoomBits& BusyRoomsAt(uint32_t slot);
+  const BusyRooms& BusyRoomsAt(uint32_t slot);
   RoomBits ScopeRooms() const;  // the scope's rooms as a set
   // ScoreIterator when every warning drops the candidate and no rejection is
   // listed: -2 for a candidate it would forbid or flag, else the same sum.
   int ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& removed);
   std::vector<TPozycjaMenuSal> roomRows_;  // scratch of CollectRoomVariants
-  void CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t length,
-                           uint8_t index, const RoomBits& scope);
+  void CollectRoomVariants(TPlanIterator& it, uint8_t cls, uint8_t subject, const RoomBits& scope);
 
   void RecountDay(uint8_t cls, uint8_t teacher, uint32_t slot);
 };
