@@ -202,7 +202,8 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
       score += e;
       TPlanIterator it(TPlanIterator::kInsert, slot, k, s, kNone, L, index);
       uint8_t written = 0, removed = 0;
-      const int r = quiet ? ScoreIteratorQuietly(it, written, removed) : ScoreIterator(it, flags, written, removed);
+      const int r =
+          quiet ? ScoreIteratorQuietly(it, written, removed) : ScoreIterator(it, flags, written, removed);
       if (r == -2) continue;  // the check that forbade it has reported why
       if (strict && flags) continue;
       score += r;
@@ -356,8 +357,8 @@ int TPlan::ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& re
   return join + gaps + free;
 }
 
-void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s, uint8_t /*length*/,
-                                uint8_t /*index*/) {
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s,
+                                uint8_t /*length*/, uint8_t /*index*/) {
   CollectRoomVariants(it, k, s, ScopeRooms());
 }
 
@@ -442,7 +443,8 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
     if (now.none()) return;
     const RoomWords w = WordsOf(now);
     for (uint32_t i = 0; i < w.size(); ++i)
-      for (uint64_t bits = w[i]; bits != 0; bits &= bits - 1) code[64 * i + uint32_t(std::countr_zero(bits))] = int8_t(c);
+      for (uint64_t bits = w[i]; bits != 0; bits &= bits - 1)
+        code[64 * i + uint32_t(std::countr_zero(bits))] = int8_t(c);
     open &= ~now;
   };
   fail(~scope, vcNoWsadSala);

@@ -115,6 +115,7 @@ class TCollectMarks {
   static constexpr uint32_t kOffsets = kMaxHoursPerDay;
 
   void Begin() {
+    collectedCount_ = 0;
     NextStamp(stamp_, cellStamps_);
     NextStamp(teacherStamp_, teacherStamps_);
   }
@@ -126,9 +127,19 @@ class TCollectMarks {
   bool MarkWalked(uint8_t cls, uint8_t offset, uint8_t position) {
     return TestAndSet(Entry(cls, offset).walked, position);
   }
-  // Every position of the subject in the class's cell is among the removals.
-  bool MarkSubjectCollected(uint8_t cls, uint8_t offset, uint8_t subject) {
-    return TestAndSet(Entry(cls, offset).subjects, subject);
+  // The classes whose every lesson of the subject at the offset is among
+  // the removals; none beyond a day's offsets or a few dozen subjects, and
+  // then the walk goes member by member.
+  std::bitset<256>* CollectedClasses(uint8_t offset, uint8_t subject) {
+    if (offset >= kOffsets) return nullptr;
+    for (uint32_t i = 0; i < collectedCount_; ++i)
+      if (collected_[i].offset == offset && collected_[i].subject == subject) return &collected_[i].classes;
+    if (collectedCount_ == collected_.size()) return nullptr;
+    Collected& c = collected_[collectedCount_++];
+    c.offset = offset;
+    c.subject = subject;
+    c.classes.reset();
+    return &c.classes;
   }
   bool MarkTeacherWalked(uint8_t teacher, uint8_t offset) {
     if (teacherStamps_[teacher] != teacherStamp_) {
@@ -143,8 +154,14 @@ class TCollectMarks {
 
  private:
   struct Cell {
-    std::bitset<256> removals, walked, subjects;
+    std::bitset<256> removals, walked;
   };
+  struct Collected {
+    uint8_t offset, subject;
+    std::bitset<256> classes;
+  };
+  std::array<Collected, 32> collected_;
+  uint32_t collectedCount_ = 0;
   uint32_t stamp_ = 0, teacherStamp_ = 0;
   std::array<uint32_t, kMaxItems * kOffsets> cellStamps_{};
   std::array<Cell, kMaxItems * kOffsets> cells_;
@@ -157,7 +174,6 @@ class TCollectMarks {
       cellStamps_[i] = stamp_;
       cells_[i].removals.reset();
       cells_[i].walked.reset();
-      cells_[i].subjects.reset();
     }
     return cells_[i];
   }
@@ -182,7 +198,8 @@ struct TGapTrial {
   uint8_t index;
   bool removed;  // first met among the removals
   uint32_t before;
-  uint32_t n;  // hours of the day held by the record
+  uint32_t n;    // hours of the day held by the record
+  bool touched;  // an hour became empty or stopped being empty
   std::array<uint16_t, kMaxHoursPerDay> sizes;
 };
 struct TGapScratch {
@@ -397,21 +414,25 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
   const TUCharWektor* cell = SubjectsAt(cls, s);
   if (!cell || position >= cell->Size()) return;  // a position outside the cell names no lesson
   // The same lesson's walk again would add only what it added the first time.
-  if (!asNew && TCollectMarks::Covered(cls, offset) && CollectMarks().MarkWalked(cls, offset, position)) return;
+  if (!asNew && TCollectMarks::Covered(cls, offset) && CollectMarks().MarkWalked(cls, offset, position))
+    return;
   const uint8_t u = (*cell)[position];
   // Removing a jointly taught lesson removes it from every class of the group.
   // A subject outside the list has no group: the class alone.
   const TUCharWektor& group = Plan->JointClasses(cls, u);
   const uint8_t* members = group.Size() ? group.data.data() : &cls;
   const uint32_t memberCount = group.Size() ? group.Size() : 1;
+  // A member whose lessons of the subject were all collected by an earlier
+  // walk (another member's, through the same group) adds nothing now.
+  std::bitset<256>* collected = asNew ? nullptr : CollectMarks().CollectedClasses(offset, u);
   for (uint32_t m = 0; m < memberCount; ++m) {
     const uint8_t k = members[m];
+    if (collected) {
+      if ((*collected)[k]) continue;
+      collected->set(k);
+    }
     const TUCharWektor* kcell = SubjectsAt(k, s);
     if (!kcell) continue;
-    // A member whose lessons of the subject were all collected by an earlier
-    // walk (another member's, through the same group) adds nothing now.
-    if (!asNew && TCollectMarks::Covered(k, offset) && CollectMarks().MarkSubjectCollected(k, offset, u))
-      continue;
     for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j) {
       if ((*kcell)[j] != u) continue;
       if (asNew)
@@ -577,27 +598,39 @@ int TPlanIterator::ScoreWindows() {
     TGapTrial a;
     a.index = index;
     a.removed = removed;
-    a.n = std::min<uint32_t>(std::min(end, rec.Size()) - std::min(first, std::min(end, rec.Size())),
-                             kMaxHoursPerDay);
+    const uint32_t last = std::min(end, rec.Size());
+    a.n = last > first ? std::min(last - first, kMaxHoursPerDay) : 0;
+    a.touched = false;
     for (uint32_t h = 0; h < a.n; ++h) a.sizes[h] = uint16_t(rec[first + h].items.Size());
     a.before = DayGaps(a.sizes.data(), a.n);
     side.stamps[index] = side.stamp;
     side.at[index] = uint16_t(side.trials.size());
     side.trials.push_back(a);
   };
-  // The size of a trial's list at a slot of the day, or none.
+  // The size of a trial's list at a slot of the day, or none; a list that
+  // becomes empty or stops being empty marks its trial touched.
   auto sizeOf = [first](TGapTrial* a, uint32_t slot) -> uint16_t* {
     return a && slot >= first && slot - first < a->n ? &a->sizes[slot - first] : nullptr;
+  };
+  auto shrink = [&sizeOf](TGapTrial* a, uint32_t slot) {
+    if (uint16_t* n = sizeOf(a, slot); n && --*n == 0) a->touched = true;
+  };
+  auto grow = [&sizeOf](TGapTrial* a, uint32_t slot) {
+    if (uint16_t* n = sizeOf(a, slot); n && (*n)++ == 0) a->touched = true;
   };
 
   NextStamp(scratch.takenStamp, scratch.takenAt);
   scratch.removals.clear();
   scratch.insertions.clear();
-  uint32_t slot;
-  uint8_t t, k, u, r, p;
-  while (NextExisting(slot, t, k, u, r, p)) scratch.removals.push_back({slot, t, k, p});
-  Reset();
-  while (NextNew(slot, t, k, p)) scratch.insertions.push_back({slot, t, k, p});
+  // What NextExisting and NextNew read, once (the rooms are not needed).
+  for (const TPlanIteratorPoz& e : removals) {
+    const uint32_t slot = SlotOf(e);
+    const TUCharWektor* l = SubjectsAt(e.cls, slot);
+    const uint8_t u = l && e.position < l->Size() ? (*l)[e.position] : kNone;
+    scratch.removals.push_back({slot, TeacherOf(e.cls, u), e.cls, e.position});
+  }
+  for (const TPlanIteratorPoz& e : insertions)
+    scratch.insertions.push_back({SlotOf(e), TeacherOf(e.cls, subjectIndex), e.cls, e.position});
   // Gathered once each, first from the removals, then from the new positions.
   for (const TGapScratch::Entry& e : scratch.removals) {
     gather(scratch.classes, e.cls, true, (*Oddzialy)[e.cls].subjects);
@@ -610,23 +643,26 @@ int TPlanIterator::ScoreWindows() {
   // The trial edit: removals first, then the new positions.
   for (const TGapScratch::Entry& e : scratch.removals) {
     // Erasing the position: only while the list still reaches it.
-    if (uint16_t* n = sizeOf(scratch.classes.Find(e.cls), e.slot); n && e.position < *n) --*n;
+    TGapTrial* c = scratch.classes.Find(e.cls);
+    if (uint16_t* n = sizeOf(c, e.slot); n && e.position < *n) shrink(c, e.slot);
     if (!RealTeacher(e.teacher)) continue;
-    if (uint16_t* n = sizeOf(scratch.teachers.Find(e.teacher), e.slot))
-      if (scratch.TakeOff(e.teacher, e.cls, e.slot, e.slot - startSlot, (*Nauczle)[e.teacher].dysp[e.slot].items))
-        --*n;
+    TGapTrial* t = scratch.teachers.Find(e.teacher);
+    if (sizeOf(t, e.slot) && scratch.TakeOff(e.teacher, e.cls, e.slot, e.slot - startSlot,
+                                             (*Nauczle)[e.teacher].dysp[e.slot].items))
+      shrink(t, e.slot);
   }
   for (const TGapScratch::Entry& e : scratch.insertions) {
-    if (uint16_t* n = sizeOf(scratch.classes.Find(e.cls), e.slot)) ++*n;
-    if (RealTeacher(e.teacher))
-      if (uint16_t* n = sizeOf(scratch.teachers.Find(e.teacher), e.slot)) ++*n;
+    grow(scratch.classes.Find(e.cls), e.slot);
+    if (RealTeacher(e.teacher)) grow(scratch.teachers.Find(e.teacher), e.slot);
   }
+  // A day whose empty hours stayed empty keeps its windows.
+  auto after = [](const TGapTrial& a) { return a.touched ? DayGaps(a.sizes.data(), a.n) : a.before; };
 
   const bool noClassGaps = PlanSettings.options.bezOkienekOddz;
   int score = 0;
   bool warn = false;
   for (const TGapTrial& a : scratch.classes.trials) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.sizes.data(), a.n));
+    const int64_t d = int64_t(a.before) - int64_t(after(a));
     if (d < 0) {
       if (noClassGaps) {
         Report(startSlot, classIndex, subjectIndex, blockLength,
@@ -639,7 +675,7 @@ int TPlanIterator::ScoreWindows() {
     }
   }
   for (const TGapTrial& a : scratch.teachers.trials) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.sizes.data(), a.n));
+    const int64_t d = int64_t(a.before) - int64_t(after(a));
     if (d < 0) {
       const int64_t limit = (*Nauczle)[a.index].gapLimit;
       if (limit < int64_t(Plan->teacherWindows[a.index]) - d) {

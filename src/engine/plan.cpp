@@ -177,7 +177,7 @@ void TPlan::Prepare() {
     const TSala& room = (*Sale)[r];
     for (uint32_t j = 0; j < 3; ++j) {
       const uint32_t kind = room.ownerKind[j], owner = room.owner[j];
-      if (kind < kKinds) reservingRooms_.set(r);  // it scores even when its owner is gone
+      if (kind < kKinds) reservingRooms_.set(r);                // it scores even when its owner is gone
       if (kind >= kKinds || owner >= kindSize[kind]) continue;  // a deleted owner grants nothing
       roomAllowed[kind][r].set(owner);
       reserved[kind].set(owner);

@@ -137,7 +137,8 @@ class TPlan {
     return kind < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[kind][room][resource];
   }
   bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
-    return cls < kMaxItems && subject < kMaxItems && day < days_ && subjectDays[cls * kMaxItems + subject][day];
+    return cls < kMaxItems && subject < kMaxItems && day < days_ &&
+           subjectDays[cls * kMaxItems + subject][day];
   }
   void SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on);  // ignored outside
   const TUCharWektor& JointClasses(uint32_t cls, uint32_t subject) const;

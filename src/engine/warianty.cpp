@@ -228,8 +228,9 @@ bool TListaWariantow::SortRooms(int32_t mode, bool force) {
   if (!force && (mode == roomSort || mode == 1)) return false;
   roomSort = mode;
   for (TPozycjaMenuPrzedm& v : variants)
-    StableSortWith(v.rooms, sortScratch_,
-                   [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
+    StableSortWith(v.rooms, sortScratch_, [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) {
+      return RoomBefore(a, b, mode);
+    });
   return true;
 }
 
