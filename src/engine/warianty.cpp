@@ -141,6 +141,8 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
                                  int32_t code, uint8_t flags, uint8_t written, uint8_t removed) {
   if (flags != 0 && strict) return false;
   if (stopAtFirst && found) return false;
+  const bool accepted = code == vcAccepted && score >= 0;
+  if (!accepted && (!PlanSettings.ManualChoice() || !Options().Signal(code))) return false;
   TPozycjaMenuPrzedm v;
   v.slot = slot;
   v.cls = cls;
@@ -150,7 +152,7 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
   v.flags = flags;
   v.written = written;
   v.removed = removed;
-  if (code == vcAccepted && score >= 0) {
+  if (accepted) {
     // An unflagged accepted candidate always outranks a flagged one.
     v.score = flags != 0 ? 0 : std::max(score, 1);
     if (!RoomsWanted()) {
@@ -160,7 +162,6 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
     Append(std::move(v));
     return true;
   }
-  if (!PlanSettings.ManualChoice() || !Options().Signal(code)) return false;
   v.score = score;
   Append(std::move(v));
   return true;
