@@ -73,25 +73,28 @@ uint32_t DayGaps(const uint16_t* sizes, uint32_t n) {
   return gaps;
 }
 
-// Storage of finished transactions' lists, handed to the next ones.
-template <typename T>
+// Storage of finished transactions' lists, handed to the next ones. Each
+// list has a pool of its own, so that a list keeps the storage it grew to
+// when the same candidates come round again.
+enum class SparePool { removals, insertions, demandPairs, demandSlots };
+template <SparePool Pool, typename T>
 std::vector<std::vector<T>>& Spares() {
   static std::vector<std::vector<T>> spares;
   return spares;
 }
-template <typename T>
+template <SparePool Pool, typename T>
 void TakeSpare(std::vector<T>& v) {
-  auto& spares = Spares<T>();
+  auto& spares = Spares<Pool, T>();
   if (v.capacity() != 0 || spares.empty()) return;
   v.swap(spares.back());
   spares.pop_back();
   v.clear();
 }
-template <typename T>
+template <SparePool Pool, typename T>
 void GiveSpare(std::vector<T>& v) {
   if (v.capacity() == 0) return;
   v.clear();
-  Spares<T>().push_back(std::move(v));
+  Spares<Pool, T>().push_back(std::move(v));
 }
 
 // Bumps a stamp; on wrapping round, every mark is cleared first.
@@ -325,8 +328,8 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
   if (subject < SubjectCount() && (*Przedmioty)[subject].splitWith < SubjectCount())
     pairedSubject = (*Przedmioty)[subject].splitWith;
   if (!RealRoom(roomIndex)) roomIndex = kNone;  // a room outside the list is written as none
-  TakeSpare(removals);
-  TakeSpare(insertions);
+  TakeSpare<SparePool::removals>(removals);
+  TakeSpare<SparePool::insertions>(insertions);
   if (!Plan || !Dni || !Oddzialy || !Nauczle || !Przedmioty || !Sale) {
     Finish();
     return;
@@ -378,14 +381,21 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
 }
 
 TPlanIterator::~TPlanIterator() {
-  GiveSpare(removals);
-  GiveSpare(insertions);
-  GiveSpare(demandPairs_);
-  GiveSpare(demandSlots_);
+  GiveSpare<SparePool::removals>(removals);
+  GiveSpare<SparePool::insertions>(insertions);
+  GiveSpare<SparePool::demandPairs>(demandPairs_);
+  GiveSpare<SparePool::demandSlots>(demandSlots_);
 }
 
 void TPlanIterator::Finish() {
-  std::stable_sort(removals.begin(), removals.end());
+  // Stable, in place: equal positions keep the order they were collected
+  // in, and nothing is allocated (std::stable_sort takes a buffer).
+  for (size_t i = 1; i < removals.size(); ++i) {
+    const TPlanIteratorPoz p = removals[i];
+    size_t j = i;
+    for (; j > 0 && p < removals[j - 1]; --j) removals[j] = removals[j - 1];
+    removals[j] = p;
+  }
   removalCount = uint32_t(removals.size());
   insertionCount = uint32_t(insertions.size());
   cursor = 0;
@@ -721,8 +731,8 @@ int TPlanIterator::ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner) 
 void TPlanIterator::BuildRoomDemand() {
   if (demandBuilt_) return;
   demandBuilt_ = true;
-  TakeSpare(demandPairs_);
-  TakeSpare(demandSlots_);
+  TakeSpare<SparePool::demandPairs>(demandPairs_);
+  TakeSpare<SparePool::demandSlots>(demandSlots_);
   Reset();
   uint32_t slot;
   uint8_t t, k, p;
