@@ -187,9 +187,6 @@ void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, 
 void TListaWariantow::AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n) {
   if (variants.empty() || n == 0) return;
   TPozycjaMenuPrzedm& last = variants.back();
-  // Room for one entry per room at once: the room lists go round from cell to
-  // cell (spareRooms_) and never need to grow again.
-  if (last.rooms.capacity() < kMaxItems) last.rooms.reserve(kMaxItems);
   const int32_t row = int32_t(variants.size() - 1);
   // Accepted rooms only, and nothing to stop at: appended at once. Whether
   // the choice accepts the candidate with an accepted room does not depend

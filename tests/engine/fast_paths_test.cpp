@@ -57,6 +57,9 @@ class FastPathTest : public EngineTest {
     }
     (*Sale)[7].owner[1] = 3;
     (*Sale)[7].ownerKind[1] = 0;
+    // Bans on rooms, over lessons too: a room both taken and banned.
+    for (uint32_t r = 8; r < 16; ++r)
+      for (uint32_t slot = r % 2; slot < Dni->totalSlots; slot += 2) (*Sale)[r].dysp[slot].forbidden = 1;
     BumpDataGeneration();
     options = TPlanOptions();
     Wsad.Clear();
@@ -72,11 +75,13 @@ class FastPathTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  // Every (slot, class) cell in a scattered order, a share of them.
+  // Every (slot, class) cell in a scattered order, a share of them; the same
+  // cells backwards when asked.
   template <typename F>
-  void ForCells(uint32_t share, F f) {
+  void ForCells(uint32_t share, F f, bool backwards = false) {
     const uint32_t classes = Oddzialy->Count(), cells = classes * Dni->totalSlots;
-    for (uint32_t i = 0; i < cells; i += share) {
+    for (uint32_t n = 0; n < cells; n += share) {
+      const uint32_t i = backwards ? (cells - 1) / share * share - n : n;
       const uint32_t c = (i * 7919u) % cells;
       f(c / classes, uint8_t(c % classes));
     }
@@ -174,6 +179,21 @@ int GapsByEditingTheLists(TPlanIterator& it) {
 }
 
 TEST_F(FastPathTest, GapTrialAgreesWithAnEditOfTheRealLists) {
+  // A damaged file: some teachers' records lost a class's lesson or hold it
+  // twice, so a removal may find nothing to take off the teacher's list.
+  int damaged = 0;
+  for (uint32_t t = 0; t < Nauczle->Count(); ++t)
+    for (uint32_t slot = t % 3; slot < Dni->totalSlots; slot += 3) {
+      TUCharWektor& l = (*Nauczle)[t].dysp[slot].items;
+      if (l.Size() == 0) continue;
+      if (damaged++ % 2)
+        l.EraseAt(0);
+      else
+        l.Append(l[0]);
+    }
+  ASSERT_GT(damaged, 100);
+  BumpDataGeneration();
+  Plan->Prepare();
   options.szczegWOczku = true;
   int trials = 0, forbidden = 0, gained = 0;
   for (const bool noClassGaps : {true, false}) {
@@ -359,15 +379,19 @@ TEST_F(FastPathTest, ACellsCandidatesAllocateNothingOnceTheStorageIsWarm) {
     options.wpisujSale = c.rooms;
     Plan->strict = c.manual ? 0 : 1;
     uint64_t candidates = 0;
-    auto pass = [&] {
-      ForCells(5, [&](uint32_t slot, uint8_t cls) {
-        ListaWariantow.Reset(Plan->strict, 0);
-        Plan->CollectVariants(slot, cls, kNone);
-        candidates += ListaWariantow.Count();
-      });
+    auto pass = [&](bool backwards) {
+      ForCells(
+          5,
+          [&](uint32_t slot, uint8_t cls) {
+            ListaWariantow.Reset(Plan->strict, 0);
+            Plan->CollectVariants(slot, cls, kNone);
+            candidates += ListaWariantow.Count();
+          },
+          backwards);
     };
-    pass();
-    EXPECT_EQ(AllocationsDuring(pass), 0u);
+    pass(false);
+    // The same cells in the other order: the storage fits any of them.
+    EXPECT_EQ(AllocationsDuring([&] { pass(true); }), 0u);
     EXPECT_GT(candidates, 500u);
   }
 }
