@@ -238,7 +238,9 @@ bool TPlan::BlockFits(uint32_t slot, uint8_t length, uint8_t k, uint8_t s) {
     ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcPrzedmPozaProg, 0, 0, 0);
     return false;
   }
-  if (hours <= ClassSubjectPlaced(k, s)) {
+  // A block longer than the hours still to place would give the class more
+  // lessons than its curriculum: refused as when every hour is placed.
+  if (uint64_t(ClassSubjectPlaced(k, s)) + length > hours) {
     ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcProgZrealiz, 0, 0, 0);
     return false;
   }
