@@ -196,8 +196,7 @@ void TListaWariantow::AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n) 
       })) {
     const size_t first = last.rooms.size();
     last.rooms.insert(last.rooms.end(), rooms, rooms + n);
-    last.usable = 1;
-    if (!found && IsChoiceValid(row, int32_t(first))) found = 1;
+    if (IsChoiceValid(row, int32_t(first))) last.usable = found = 1;
     return;
   }
   for (uint32_t i = 0; i < n; ++i) {
@@ -206,10 +205,9 @@ void TListaWariantow::AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n) 
     if (stopAtFirst && found) return;
     if (r.code == vcAccepted && r.score >= 0) {
       last.rooms.push_back(r);
-      // A candidate with an accepted room can be applied, whether or not an
-      // earlier candidate already could.
-      last.usable = 1;
-      if (!found && IsChoiceValid(row, int32_t(last.rooms.size() - 1))) found = 1;
+      // Usable when the choice accepts it with this room, whether or not an
+      // earlier candidate already was: any of them may be picked by hand.
+      if (IsChoiceValid(row, int32_t(last.rooms.size() - 1))) last.usable = found = 1;
       continue;
     }
     if (PlanSettings.ManualChoice() && Options().Signal(r.code)) last.rooms.push_back(r);
