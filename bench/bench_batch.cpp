@@ -166,6 +166,13 @@ BENCHMARK_CAPTURE(InsertBatchWholeSchool, limit_first_day, SchoolProfile::limit,
 BENCHMARK_CAPTURE(CollectVariantsOneCell, large, SchoolProfile::large)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(8800);
+BENCHMARK_CAPTURE(CollectVariantsOneCell, joint, SchoolProfile::joint)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(8800);
+BENCHMARK_CAPTURE(InsertBatchWholeSchool, joint, SchoolProfile::joint, kNoHour)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 BENCHMARK_CAPTURE(CollectVariantsOneCell, limit, SchoolProfile::limit)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000);

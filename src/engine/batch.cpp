@@ -1,6 +1,8 @@
 // The batch operations over the scope of batch work: candidates of a cell
 // generated and scored, one chosen and applied, cell after cell.
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "data/school.h"
 #include "engine/iterator.h"
@@ -31,6 +33,16 @@ struct TChoice {
 };
 
 const TPlanOptions& Options() { return PlanSettings.options; }
+
+// A room set as 64-bit words, room r at bit r % 64 of word r / 64, to walk
+// its members a word at a time.
+using RoomWords = std::array<uint64_t, (kMaxItems + 63) / 64>;
+RoomWords WordsOf(const TPlan::RoomBits& b) {
+  RoomWords w{};
+  const TPlan::RoomBits low(~0ull);
+  for (uint32_t i = 0; i < w.size(); ++i) w[i] = ((b >> (64 * i)) & low).to_ullong();
+  return w;
+}
 }  // namespace
 
 void SetBatchProgress(IBatchProgress* progress) { g_progress = progress; }
@@ -130,7 +142,11 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
   const bool roomsWanted = Options().wpisujSale;
   const uint32_t day = Dni->slotDay[slot];
   const uint32_t subjects = Przedmioty->Count();
-  TUCharWektor teachers;
+  TUCharWektor& teachers = groupTeachers_;
+  const RoomBits scopeRooms = roomsWanted ? ScopeRooms() : RoomBits();
+  // Strict and automatic: a candidate with any warning is dropped and no
+  // rejection is listed, so the checks may run cheapest first.
+  const bool quiet = strict && !PlanSettings.ManualChoice();
   for (uint32_t si = 0; si < subjects; ++si) {
     const uint8_t s = uint8_t(si);
     const uint32_t hours = Prog->Hours(k, s);
@@ -186,12 +202,13 @@ void TPlan::CollectVariants(uint32_t slot, uint8_t k, uint8_t index) {
       score += e;
       TPlanIterator it(TPlanIterator::kInsert, slot, k, s, kNone, L, index);
       uint8_t written = 0, removed = 0;
-      const int r = ScoreIterator(it, flags, written, removed);
+      const int r =
+          quiet ? ScoreIteratorQuietly(it, written, removed) : ScoreIterator(it, flags, written, removed);
       if (r == -2) continue;  // the check that forbade it has reported why
       if (strict && flags) continue;
       score += r;
       if (ListaWariantow.AddVariant(score, slot, k, s, L, vcAccepted, flags, written, removed) && roomsWanted)
-        CollectRoomVariants(it, slot, k, s, L, index);
+        CollectRoomVariants(it, k, s, scopeRooms);
     }
   }
 }
@@ -221,7 +238,9 @@ bool TPlan::BlockFits(uint32_t slot, uint8_t length, uint8_t k, uint8_t s) {
     ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcPrzedmPozaProg, 0, 0, 0);
     return false;
   }
-  if (hours <= ClassSubjectPlaced(k, s)) {
+  // A block longer than the hours still to place would give the class more
+  // lessons than its curriculum: refused as when every hour is placed.
+  if (uint64_t(ClassSubjectPlaced(k, s)) + length > hours) {
     ListaWariantow.AddVariant(-1, kNoSlot, k, s, kNone, vcProgZrealiz, 0, 0, 0);
     return false;
   }
@@ -300,13 +319,162 @@ int TPlan::ScoreIterator(TPlanIterator& it, uint8_t& flags, uint8_t& written, ui
   return sum;
 }
 
-void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t k, uint8_t s, uint8_t length,
-                                uint8_t index) {
-  const uint32_t rooms = Sale->Count();
+const TPlan::BusyRooms& TPlan::BusyRoomsAt(uint32_t slot) {
+  // Consecutive slots, as a block's are, fall into different entries.
+  BusyRooms& e = busyRooms_[slot % busyRooms_.size()];
+  if (e.generation == DataGeneration() && e.slot == slot) return e;
+  e.generation = DataGeneration();
+  e.slot = slot;
+  e.taken.reset();
+  e.banned.reset();
+  const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
   for (uint32_t r = 0; r < rooms; ++r) {
-    uint8_t flag = 0;
-    const int score = ScoreRoom(it, slot, k, s, uint8_t(r), length, index, flag);
-    if (score != -2) ListaWariantow.AddRoomVariant(score, uint8_t(r), vcAccepted, flag);
+    const TDysp& d = (*Sale)[r].dysp;
+    if (slot >= d.Size()) continue;
+    if (slot < Dni->totalSlots && d[slot].Count() != 0) e.taken.set(r);
+    if (d[slot].forbidden) e.banned.set(r);
+  }
+  return e;
+}
+
+TPlan::RoomBits TPlan::ScopeRooms() const {
+  const TScopeBits& scope = Wsad.Selection(WsadDimension::Rooms);
+  RoomBits b;
+  for (uint32_t r = 0, n = std::min(scope.Size(), kMaxItems); r < n; ++r)
+    if (scope.Get(r)) b.set(r);
+  return b;
+}
+
+int TPlan::ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& removed) {
+  written = uint8_t(std::min<uint32_t>(it.insertionCount, 255));
+  removed = uint8_t(std::min<uint32_t>(it.removalCount, 255));
+  if (it.CheckLocks() == -2) return -2;
+  const int free = it.CheckTeacherClassFree();
+  if (free < 0) return -2;
+  uint8_t flags = 0;
+  const int join = it.ScoreJoin(flags);
+  if (join < 0 || flags) return -2;
+  const int gaps = it.ScoreWindows();
+  if (gaps < 0) return -2;
+  return join + gaps + free;
+}
+
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s,
+                                uint8_t /*length*/, uint8_t /*index*/) {
+  CollectRoomVariants(it, k, s, ScopeRooms());
+}
+
+// ScoreRoom for every room, with what does not depend on the room worked out
+// once: the rooms that pass every check are the scope's rooms that admit the
+// transaction's classes, teachers and subject (or the assigned room alone) and
+// are free at its slots, and their scores are sums over the transaction's
+// distinct classes, teachers and slots. When rejections may be listed (manual
+// choice), each failing room gets the code of the first check ScoreRoom would
+// fail.
+void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const RoomBits& scope) {
+  const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
+  if (rooms == 0) return;
+  it.BuildRoomDemand();
+  const uint32_t assigned = Prog->Room(k, s);
+  const bool hasAssigned = assigned < rooms;
+  const uint32_t teachers = Nauczle->Count();
+  RoomBits pass;
+  if (hasAssigned) {
+    pass.set(assigned);
+  } else {
+    pass.set();
+    for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+      pass &= roomsAdmitting_[1][d.cls];
+      if (d.teacher < teachers) pass &= roomsAdmitting_[0][d.teacher];
+    }
+    if (it.subjectIndex < kMaxItems)
+      pass &= roomsAdmitting_[2][it.subjectIndex];
+    else
+      pass.reset();
+  }
+  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) {
+    const BusyRooms& busy = BusyRoomsAt(it.startSlot + d.offset);
+    pass &= ~(busy.taken | busy.banned);
+  }
+  const int free = int(it.insertionCount);
+  auto scoreOf = [&](uint8_t room) {
+    int score = 10;
+    if (!hasAssigned) {
+      score = 0;
+      if (reservingRooms_[room]) {
+        for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+          int points = TPlanIterator::ReservationPoints(room, 1, d.cls);
+          if (d.teacher < teachers) points += TPlanIterator::ReservationPoints(room, 0, d.teacher);
+          score += points * int(d.count);
+        }
+        score += TPlanIterator::ReservationPoints(room, 2, it.subjectIndex);
+      }
+    }
+    return score + free;
+  };
+  pass &= scope;
+  if (!PlanSettings.ManualChoice()) {
+    // Rejections are not listed: only the rooms that pass need a look.
+    std::vector<TPozycjaMenuSal>& accepted = roomRows_;
+    accepted.resize(kMaxItems);
+    uint32_t n = 0;
+    const int plain = hasAssigned ? 10 + free : free;  // a room without reservations
+    const RoomWords passing = WordsOf(pass), reserving = WordsOf(reservingRooms_);
+    for (uint32_t w = 0; w < passing.size(); ++w)
+      for (uint64_t bits = passing[w]; bits != 0; bits &= bits - 1) {
+        const uint32_t r = 64 * w + uint32_t(std::countr_zero(bits));
+        if (r >= rooms) break;
+        TPozycjaMenuSal& row = accepted[n++];
+        row.room = uint8_t(r);
+        row.flag = 0;
+        row.code = vcAccepted;
+        row.score = (reserving[w] >> (r % 64)) & 1 ? scoreOf(uint8_t(r)) : plain;
+      }
+    ListaWariantow.AddRoomVariants(accepted.data(), n);
+    return;
+  }
+  // Listed rejections carry the first failing check's code, in ScoreRoom's
+  // order: the scope, the assigned room, the permissions position by position
+  // (class, then teacher), the subject's, then the slots one by one (taken,
+  // then banned). Each step takes the rooms still undecided that fail it.
+  std::array<int8_t, kMaxItems> code;
+  RoomBits open;
+  open.set();
+  auto fail = [&](const RoomBits& failing, VariantCode c) {
+    const RoomBits now = open & failing;
+    if (now.none()) return;
+    const RoomWords w = WordsOf(now);
+    for (uint32_t i = 0; i < w.size(); ++i)
+      for (uint64_t bits = w[i]; bits != 0; bits &= bits - 1)
+        code[64 * i + uint32_t(std::countr_zero(bits))] = int8_t(c);
+    open &= ~now;
+  };
+  fail(~scope, vcNoWsadSala);
+  if (hasAssigned) {
+    RoomBits other;
+    other.set();
+    other.reset(assigned);
+    fail(other, vcNoSalaZPrzydz);
+  } else {
+    for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
+      fail(~roomsAdmitting_[1][d.cls], vcNoSalaDlaOddz);
+      if (d.teacher < teachers) fail(~roomsAdmitting_[0][d.teacher], vcNoSalaDlaNaucz);
+    }
+    RoomBits subjectRooms;
+    if (it.subjectIndex < kMaxItems) subjectRooms = roomsAdmitting_[2][it.subjectIndex];
+    fail(~subjectRooms, vcNoSalaDlaPrzedm);
+  }
+  for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) {
+    const BusyRooms& busy = BusyRoomsAt(it.startSlot + d.offset);
+    fail(busy.taken, vcSalaNiedost);
+    fail(busy.banned, vcSalaZakaz);
+  }
+  for (uint32_t r = 0; r < rooms; ++r) {
+    const uint8_t room = uint8_t(r);
+    if (pass[r])
+      ListaWariantow.AddRoomVariant(scoreOf(room), room, vcAccepted, 0);
+    else
+      ListaWariantow.AddRoomVariant(-1, room, code[r], 0);
   }
 }
 

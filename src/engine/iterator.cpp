@@ -3,6 +3,8 @@
 #include "engine/iterator.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 
 #include "data/school.h"
 #include "engine/plan.h"
@@ -54,12 +56,13 @@ void PadRooms(TUCharWektor& rooms, uint32_t n) {
   while (rooms.Size() < n) rooms.Append(kNone);
 }
 
-// Gaps of one day's lists: empty hours between two occupied ones.
-uint32_t DayGaps(const std::vector<TUCharWektor>& day) {
+// Gaps of one day given the sizes of its lists: empty hours between two
+// occupied ones.
+uint32_t DayGaps(const uint16_t* sizes, uint32_t n) {
   uint32_t gaps = 0, run = 0;
   bool seen = false;
-  for (const TUCharWektor& l : day) {
-    if (l.data.empty()) {
+  for (uint32_t i = 0; i < n; ++i) {
+    if (sizes[i] == 0) {
       if (seen) ++run;
     } else {
       if (seen) gaps += run;
@@ -68,6 +71,206 @@ uint32_t DayGaps(const std::vector<TUCharWektor>& day) {
     }
   }
   return gaps;
+}
+
+// Storage of finished transactions' lists, handed to the next ones. Each
+// list has a pool of its own, so that a list keeps the storage it grew to
+// when the same candidates come round again.
+enum class SparePool { removals, insertions, demandPairs, demandSlots };
+template <SparePool Pool, typename T>
+std::vector<std::vector<T>>& Spares() {
+  static std::vector<std::vector<T>> spares;
+  return spares;
+}
+template <SparePool Pool, typename T>
+void TakeSpare(std::vector<T>& v) {
+  auto& spares = Spares<Pool, T>();
+  if (v.capacity() != 0 || spares.empty()) return;
+  v.swap(spares.back());
+  spares.pop_back();
+  v.clear();
+}
+template <SparePool Pool, typename T>
+void GiveSpare(std::vector<T>& v) {
+  if (v.capacity() == 0) return;
+  v.clear();
+  Spares<Pool, T>().push_back(std::move(v));
+}
+
+// Bumps a stamp; on wrapping round, every mark is cleared first.
+template <typename Marks>
+uint32_t NextStamp(uint32_t& stamp, Marks& marks) {
+  if (++stamp == 0) {
+    std::fill(marks.begin(), marks.end(), typename Marks::value_type{});
+    stamp = 1;
+  }
+  return stamp;
+}
+
+// What a transaction under construction has collected and walked, so that
+// the walks of a joint group and of its teachers' other classes cost a
+// lookup per lesson instead of a search: per (class, block offset) a stamp
+// and a bit per cell position for "among the removals" and for "its group
+// walked"; per teacher the offsets at which its other lessons were walked.
+// Longer blocks than a day holds fall back to searching.
+class TCollectMarks {
+ public:
+  static constexpr uint32_t kOffsets = kMaxHoursPerDay;
+
+  void Begin() {
+    collectedCount_ = 0;
+    NextStamp(stamp_, cellStamps_);
+    NextStamp(teacherStamp_, teacherStamps_);
+  }
+  static bool Covered(uint8_t cls, uint8_t offset) { return cls < kMaxItems && offset < kOffsets; }
+  // Each answers whether the mark was set already, and sets it.
+  bool MarkRemoval(uint8_t cls, uint8_t offset, uint8_t position) {
+    return TestAndSet(Entry(cls, offset).removals, position);
+  }
+  bool MarkWalked(uint8_t cls, uint8_t offset, uint8_t position) {
+    return TestAndSet(Entry(cls, offset).walked, position);
+  }
+  // The classes whose every lesson of the subject at the offset is among
+  // the removals; none beyond a day's offsets or a few dozen subjects, and
+  // then the walk goes member by member.
+  std::bitset<256>* CollectedClasses(uint8_t offset, uint8_t subject) {
+    if (offset >= kOffsets) return nullptr;
+    for (uint32_t i = 0; i < collectedCount_; ++i)
+      if (collected_[i].offset == offset && collected_[i].subject == subject) return &collected_[i].classes;
+    if (collectedCount_ == collected_.size()) return nullptr;
+    Collected& c = collected_[collectedCount_++];
+    c.offset = offset;
+    c.subject = subject;
+    c.classes.reset();
+    return &c.classes;
+  }
+  bool MarkTeacherWalked(uint8_t teacher, uint8_t offset) {
+    if (teacherStamps_[teacher] != teacherStamp_) {
+      teacherStamps_[teacher] = teacherStamp_;
+      teacherOffsets_[teacher] = 0;
+    }
+    const uint16_t bit = uint16_t(1u << offset);
+    const bool was = teacherOffsets_[teacher] & bit;
+    teacherOffsets_[teacher] |= bit;
+    return was;
+  }
+
+ private:
+  struct Cell {
+    std::bitset<256> removals, walked;
+  };
+  struct Collected {
+    uint8_t offset, subject;
+    std::bitset<256> classes;
+  };
+  std::array<Collected, 32> collected_;
+  uint32_t collectedCount_ = 0;
+  uint32_t stamp_ = 0, teacherStamp_ = 0;
+  std::array<uint32_t, kMaxItems * kOffsets> cellStamps_{};
+  std::array<Cell, kMaxItems * kOffsets> cells_;
+  std::array<uint32_t, kMaxItems> teacherStamps_{};
+  std::array<uint16_t, kMaxItems> teacherOffsets_{};
+
+  Cell& Entry(uint8_t cls, uint8_t offset) {
+    const size_t i = size_t(cls) * kOffsets + offset;
+    if (cellStamps_[i] != stamp_) {
+      cellStamps_[i] = stamp_;
+      cells_[i].removals.reset();
+      cells_[i].walked.reset();
+    }
+    return cells_[i];
+  }
+  static bool TestAndSet(std::bitset<256>& bits, uint8_t position) {
+    const bool was = bits[position];
+    bits[position] = true;
+    return was;
+  }
+};
+static_assert(TCollectMarks::kOffsets <= 16, "teacher offsets are a 16-bit mask");
+
+TCollectMarks& CollectMarks() {
+  static TCollectMarks marks;
+  return marks;
+}
+
+// The gap score's trial edit, kept as the sizes of the day's lists of each
+// class and teacher concerned: the windows depend only on which hours are
+// empty, so the trial never needs the lists themselves. Reused across
+// candidates; a stamp per resource finds its entry.
+struct TGapTrial {
+  uint8_t index;
+  bool removed;  // first met among the removals
+  uint32_t before;
+  uint32_t n;    // hours of the day held by the record
+  bool touched;  // an hour became empty or stopped being empty
+  std::array<uint16_t, kMaxHoursPerDay> sizes;
+};
+struct TGapScratch {
+  struct Side {
+    std::vector<TGapTrial> trials;
+    std::array<uint32_t, kMaxItems> stamps{};
+    std::array<uint16_t, kMaxItems> at{};
+    uint32_t stamp = 0;
+    void Begin() {
+      trials.clear();
+      NextStamp(stamp, stamps);
+    }
+    TGapTrial* Find(uint8_t index) {
+      return index < kMaxItems && stamps[index] == stamp ? &trials[at[index]] : nullptr;
+    }
+  };
+  Side classes, teachers;
+  // A teacher's list loses a class once per removal while it still holds
+  // it: how many times each (teacher, slot, class) may still be taken off.
+  // Looked up per (class, block offset) by a stamp; another teacher at the
+  // same entry, or an offset beyond a day, goes to the list.
+  struct Taken {
+    uint8_t teacher, cls;
+    uint32_t slot, left;
+  };
+  std::vector<Taken> taken;
+  struct TakenEntry {
+    uint32_t stamp = 0;
+    uint8_t teacher = 0;
+    uint32_t left = 0;
+  };
+  std::array<TakenEntry, kMaxItems * kMaxHoursPerDay> takenAt;
+  uint32_t takenStamp = 0;
+  // The transaction's entries as read once: slot, teacher, class, position.
+  struct Entry {
+    uint32_t slot;
+    uint8_t teacher, cls, position;
+  };
+  std::vector<Entry> removals, insertions;
+
+  // Takes the class off the teacher's list at the slot when the list still
+  // holds it there; answers whether it did.
+  bool TakeOff(uint8_t teacher, uint8_t cls, uint32_t slot, uint32_t offset, const TUCharWektor& live) {
+    auto occurrences = [&] { return uint32_t(std::count(live.data.begin(), live.data.end(), cls)); };
+    uint32_t* left = nullptr;
+    if (offset < kMaxHoursPerDay) {
+      TakenEntry& e = takenAt[size_t(cls) * kMaxHoursPerDay + offset];
+      if (e.stamp != takenStamp) {
+        e.stamp = takenStamp;
+        e.teacher = teacher;
+        e.left = occurrences();
+      }
+      if (e.teacher == teacher) left = &e.left;
+    }
+    if (!left) {
+      for (Taken& t : taken)
+        if (t.teacher == teacher && t.cls == cls && t.slot == slot) left = &t.left;
+      if (!left) left = &taken.emplace_back(Taken{teacher, cls, slot, occurrences()}).left;
+    }
+    if (*left == 0) return false;
+    --*left;
+    return true;
+  }
+};
+
+TGapScratch& GapScratch() {
+  static TGapScratch scratch;
+  return scratch;
 }
 
 // The class's count of occupied hours on the slot's day, for a change that
@@ -125,14 +328,18 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
   if (subject < SubjectCount() && (*Przedmioty)[subject].splitWith < SubjectCount())
     pairedSubject = (*Przedmioty)[subject].splitWith;
   if (!RealRoom(roomIndex)) roomIndex = kNone;  // a room outside the list is written as none
+  TakeSpare<SparePool::removals>(removals);
+  TakeSpare<SparePool::insertions>(insertions);
   if (!Plan || !Dni || !Oddzialy || !Nauczle || !Przedmioty || !Sale) {
     Finish();
     return;
   }
   Plan->EnsureFresh();
+  CollectMarks().Begin();
 
   if (mode == kInsert) {
-    const TUCharWektor group = Plan->JointClasses(cls, subject);
+    // Construction only reads: the group and the teachers' lists stay as they are.
+    const TUCharWektor& group = Plan->JointClasses(cls, subject);
     const bool joinOnlySplit = PlanSettings.options.tylkoPrzedmDziel;
     const uint8_t pairedTeacher = pairedSubject != kNone ? TeacherOf(cls, pairedSubject) : kNone;
     for (uint32_t o = 0; o < block; ++o) {
@@ -150,15 +357,17 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
           for (uint32_t j = 0; j < std::min(cell->Size(), kMaxPositions); ++j)
             CollectLessonAt(uint8_t(o), g, uint8_t(j), false);
         AddNewAt(uint8_t(o), g);
-        // The teacher's other lessons at the slot give way.
-        if (const TUCharWektor* taught = TaughtAt(t, s)) {
-          const TUCharWektor classes = *taught;
-          for (uint8_t k : classes.data) {
-            const TUCharWektor* kcell = SubjectsAt(k, s);
-            if (!kcell) continue;
-            for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j)
-              if (TeacherOf(k, (*kcell)[j]) == t) CollectLessonAt(uint8_t(o), k, uint8_t(j), false);
-          }
+        // The teacher's other lessons at the slot give way. Walking them
+        // again for the next member of a group taught by the same teacher
+        // would only find what is collected already.
+        const TUCharWektor* taught = TaughtAt(t, s);
+        if (!taught) continue;
+        if (o < TCollectMarks::kOffsets && CollectMarks().MarkTeacherWalked(t, uint8_t(o))) continue;
+        for (uint8_t k : taught->data) {
+          const TUCharWektor* kcell = SubjectsAt(k, s);
+          if (!kcell) continue;
+          for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j)
+            if (TeacherOf(k, (*kcell)[j]) == t) CollectLessonAt(uint8_t(o), k, uint8_t(j), false);
         }
       }
     }
@@ -171,8 +380,22 @@ TPlanIterator::TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subje
   Finish();
 }
 
+TPlanIterator::~TPlanIterator() {
+  GiveSpare<SparePool::removals>(removals);
+  GiveSpare<SparePool::insertions>(insertions);
+  GiveSpare<SparePool::demandPairs>(demandPairs_);
+  GiveSpare<SparePool::demandSlots>(demandSlots_);
+}
+
 void TPlanIterator::Finish() {
-  std::stable_sort(removals.begin(), removals.end());
+  // Stable, in place: equal positions keep the order they were collected
+  // in, and nothing is allocated (std::stable_sort takes a buffer).
+  for (size_t i = 1; i < removals.size(); ++i) {
+    const TPlanIteratorPoz p = removals[i];
+    size_t j = i;
+    for (; j > 0 && p < removals[j - 1]; --j) removals[j] = removals[j - 1];
+    removals[j] = p;
+  }
   removalCount = uint32_t(removals.size());
   insertionCount = uint32_t(insertions.size());
   cursor = 0;
@@ -200,12 +423,24 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
   const uint32_t s = startSlot + offset;
   const TUCharWektor* cell = SubjectsAt(cls, s);
   if (!cell || position >= cell->Size()) return;  // a position outside the cell names no lesson
+  // The same lesson's walk again would add only what it added the first time.
+  if (!asNew && TCollectMarks::Covered(cls, offset) && CollectMarks().MarkWalked(cls, offset, position))
+    return;
   const uint8_t u = (*cell)[position];
   // Removing a jointly taught lesson removes it from every class of the group.
   // A subject outside the list has no group: the class alone.
-  TUCharWektor members = Plan->JointClasses(cls, u);
-  if (members.Size() == 0) members.Append(cls);
-  for (uint8_t k : members.data) {
+  const TUCharWektor& group = Plan->JointClasses(cls, u);
+  const uint8_t* members = group.Size() ? group.data.data() : &cls;
+  const uint32_t memberCount = group.Size() ? group.Size() : 1;
+  // A member whose lessons of the subject were all collected by an earlier
+  // walk (another member's, through the same group) adds nothing now.
+  std::bitset<256>* collected = asNew ? nullptr : CollectMarks().CollectedClasses(offset, u);
+  for (uint32_t m = 0; m < memberCount; ++m) {
+    const uint8_t k = members[m];
+    if (collected) {
+      if ((*collected)[k]) continue;
+      collected->set(k);
+    }
     const TUCharWektor* kcell = SubjectsAt(k, s);
     if (!kcell) continue;
     for (uint32_t j = 0; j < std::min(kcell->Size(), kMaxPositions); ++j) {
@@ -220,7 +455,11 @@ void TPlanIterator::CollectLessonAt(uint8_t offset, uint8_t cls, uint8_t positio
 
 void TPlanIterator::AddExisting(uint8_t cls, uint8_t position, uint8_t offset) {
   const TPlanIteratorPoz p{cls, position, offset};
-  if (std::find(removals.begin(), removals.end(), p) == removals.end()) removals.push_back(p);
+  if (TCollectMarks::Covered(cls, offset)) {
+    if (!CollectMarks().MarkRemoval(cls, offset, position)) removals.push_back(p);
+  } else if (std::find(removals.begin(), removals.end(), p) == removals.end()) {
+    removals.push_back(p);
+  }
 }
 
 void TPlanIterator::AddNew(uint8_t cls, uint8_t position, uint8_t offset) {
@@ -356,70 +595,84 @@ bool TPlanIterator::PairedSubjectElsewhere(uint8_t cls, uint8_t teacher) const {
 
 int TPlanIterator::ScoreWindows() {
   Reset();
-  // The trial runs on copies of the day's lists of every class and teacher
-  // concerned; the live records are only read.
-  struct Affected {
-    uint8_t index;
-    bool removed;  // first met among the removals
-    std::vector<TUCharWektor> day;
-    uint32_t before = 0;
-  };
+  // The trial runs on the sizes of the day's lists of every class and
+  // teacher concerned (TGapScratch); the live records are only read.
   uint32_t first = 0, end = 0;
   Dni->DaySlotRange(startSlot, first, end);
-  auto copyDay = [first, end](const TDysp& d) {
-    std::vector<TUCharWektor> day;
-    for (uint32_t s = first; s < std::min(end, d.Size()); ++s) day.push_back(d[s].items);
-    return day;
+  TGapScratch& scratch = GapScratch();
+  scratch.classes.Begin();
+  scratch.teachers.Begin();
+  scratch.taken.clear();
+  auto gather = [first, end](TGapScratch::Side& side, uint8_t index, bool removed, const TDysp& rec) {
+    if (side.Find(index)) return;
+    TGapTrial a;
+    a.index = index;
+    a.removed = removed;
+    const uint32_t last = std::min(end, rec.Size());
+    a.n = last > first ? std::min(last - first, kMaxHoursPerDay) : 0;
+    a.touched = false;
+    for (uint32_t h = 0; h < a.n; ++h) a.sizes[h] = uint16_t(rec[first + h].items.Size());
+    a.before = DayGaps(a.sizes.data(), a.n);
+    side.stamps[index] = side.stamp;
+    side.at[index] = uint16_t(side.trials.size());
+    side.trials.push_back(a);
   };
-  std::vector<Affected> classes, teachers;
-  auto find = [](std::vector<Affected>& list, uint8_t index) -> Affected* {
-    for (Affected& a : list)
-      if (a.index == index) return &a;
-    return nullptr;
+  // The size of a trial's list at a slot of the day, or none; a list that
+  // becomes empty or stops being empty marks its trial touched.
+  auto sizeOf = [first](TGapTrial* a, uint32_t slot) -> uint16_t* {
+    return a && slot >= first && slot - first < a->n ? &a->sizes[slot - first] : nullptr;
   };
-  auto gather = [&](std::vector<Affected>& list, uint8_t index, bool removed, const TDysp& rec) {
-    if (find(list, index)) return;
-    Affected a{index, removed, copyDay(rec)};
-    a.before = DayGaps(a.day);
-    list.push_back(std::move(a));
+  auto shrink = [&sizeOf](TGapTrial* a, uint32_t slot) {
+    if (uint16_t* n = sizeOf(a, slot); n && --*n == 0) a->touched = true;
   };
-  // The list of a copy at a slot of the day, or none.
-  auto listOf = [first](Affected* a, uint32_t slot) -> TUCharWektor* {
-    return a && slot >= first && slot - first < a->day.size() ? &a->day[slot - first] : nullptr;
+  auto grow = [&sizeOf](TGapTrial* a, uint32_t slot) {
+    if (uint16_t* n = sizeOf(a, slot); n && (*n)++ == 0) a->touched = true;
   };
 
-  uint32_t slot;
-  uint8_t t, k, u, r, p;
-  for (bool pass : {false, true}) {  // gather, then edit
-    Reset();
-    while (NextExisting(slot, t, k, u, r, p)) {
-      if (!pass) {
-        gather(classes, k, true, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(teachers, t, true, (*Nauczle)[t].dysp);
-        continue;
-      }
-      if (TUCharWektor* l = listOf(find(classes, k), slot); l && p < l->Size()) l->EraseAt(p);
-      if (RealTeacher(t))
-        if (TUCharWektor* l = listOf(find(teachers, t), slot)) l->RemoveLast(k);
-    }
-    Reset();
-    while (NextNew(slot, t, k, p)) {
-      if (!pass) {
-        gather(classes, k, false, (*Oddzialy)[k].subjects);
-        if (RealTeacher(t)) gather(teachers, t, false, (*Nauczle)[t].dysp);
-        continue;
-      }
-      if (TUCharWektor* l = listOf(find(classes, k), slot)) l->Insert(p, subjectIndex);
-      if (RealTeacher(t))
-        if (TUCharWektor* l = listOf(find(teachers, t), slot)) l->Append(k);
-    }
+  NextStamp(scratch.takenStamp, scratch.takenAt);
+  scratch.removals.clear();
+  scratch.insertions.clear();
+  // What NextExisting and NextNew read, once (the rooms are not needed).
+  for (const TPlanIteratorPoz& e : removals) {
+    const uint32_t slot = SlotOf(e);
+    const TUCharWektor* l = SubjectsAt(e.cls, slot);
+    const uint8_t u = l && e.position < l->Size() ? (*l)[e.position] : kNone;
+    scratch.removals.push_back({slot, TeacherOf(e.cls, u), e.cls, e.position});
   }
+  for (const TPlanIteratorPoz& e : insertions)
+    scratch.insertions.push_back({SlotOf(e), TeacherOf(e.cls, subjectIndex), e.cls, e.position});
+  // Gathered once each, first from the removals, then from the new positions.
+  for (const TGapScratch::Entry& e : scratch.removals) {
+    gather(scratch.classes, e.cls, true, (*Oddzialy)[e.cls].subjects);
+    if (RealTeacher(e.teacher)) gather(scratch.teachers, e.teacher, true, (*Nauczle)[e.teacher].dysp);
+  }
+  for (const TGapScratch::Entry& e : scratch.insertions) {
+    gather(scratch.classes, e.cls, false, (*Oddzialy)[e.cls].subjects);
+    if (RealTeacher(e.teacher)) gather(scratch.teachers, e.teacher, false, (*Nauczle)[e.teacher].dysp);
+  }
+  // The trial edit: removals first, then the new positions.
+  for (const TGapScratch::Entry& e : scratch.removals) {
+    // Erasing the position: only while the list still reaches it.
+    TGapTrial* c = scratch.classes.Find(e.cls);
+    if (uint16_t* n = sizeOf(c, e.slot); n && e.position < *n) shrink(c, e.slot);
+    if (!RealTeacher(e.teacher)) continue;
+    TGapTrial* t = scratch.teachers.Find(e.teacher);
+    if (sizeOf(t, e.slot) && scratch.TakeOff(e.teacher, e.cls, e.slot, e.slot - startSlot,
+                                             (*Nauczle)[e.teacher].dysp[e.slot].items))
+      shrink(t, e.slot);
+  }
+  for (const TGapScratch::Entry& e : scratch.insertions) {
+    grow(scratch.classes.Find(e.cls), e.slot);
+    if (RealTeacher(e.teacher)) grow(scratch.teachers.Find(e.teacher), e.slot);
+  }
+  // A day whose empty hours stayed empty keeps its windows.
+  auto after = [](const TGapTrial& a) { return a.touched ? DayGaps(a.sizes.data(), a.n) : a.before; };
 
   const bool noClassGaps = PlanSettings.options.bezOkienekOddz;
   int score = 0;
   bool warn = false;
-  for (const Affected& a : classes) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.day));
+  for (const TGapTrial& a : scratch.classes.trials) {
+    const int64_t d = int64_t(a.before) - int64_t(after(a));
     if (d < 0) {
       if (noClassGaps) {
         Report(startSlot, classIndex, subjectIndex, blockLength,
@@ -431,8 +684,8 @@ int TPlanIterator::ScoreWindows() {
       score += int(10 * d);
     }
   }
-  for (const Affected& a : teachers) {
-    const int64_t d = int64_t(a.before) - int64_t(DayGaps(a.day));
+  for (const TGapTrial& a : scratch.teachers.trials) {
+    const int64_t d = int64_t(a.before) - int64_t(after(a));
     if (d < 0) {
       const int64_t limit = (*Nauczle)[a.index].gapLimit;
       if (limit < int64_t(Plan->teacherWindows[a.index]) - d) {
@@ -467,14 +720,51 @@ int TPlanIterator::ScoreChecks(uint8_t& flags) {
   return score;
 }
 
-int TPlanIterator::CheckRoomFree(uint8_t room) {
+int TPlanIterator::ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner) {
+  // The earlier the reservation naming the resource, the more it counts.
+  const TSala& sala = (*Sale)[room];
+  for (int j = 0; j < 3; ++j)
+    if (sala.ownerKind[size_t(j)] == kind && sala.owner[size_t(j)] == owner) return 3 - j;
+  return 0;
+}
+
+void TPlanIterator::BuildRoomDemand() {
+  if (demandBuilt_) return;
+  demandBuilt_ = true;
+  TakeSpare<SparePool::demandPairs>(demandPairs_);
+  TakeSpare<SparePool::demandSlots>(demandSlots_);
   Reset();
-  if (!RealRoom(room)) return -2;
-  const TDysp& d = (*Sale)[room].dysp;
-  int score = 0;
   uint32_t slot;
   uint8_t t, k, p;
   while (NextNew(slot, t, k, p)) {
+    const uint32_t offset = insertions[cursor - 1].offset;
+    auto pair = std::find_if(demandPairs_.begin(), demandPairs_.end(),
+                             [k, t](const RoomDemand& d) { return d.cls == k && d.teacher == t; });
+    if (pair == demandPairs_.end())
+      demandPairs_.push_back({k, t, 1});
+    else
+      ++pair->count;
+    auto use = std::find_if(demandSlots_.begin(), demandSlots_.end(),
+                            [offset](const SlotDemand& d) { return d.offset == offset; });
+    if (use == demandSlots_.end())
+      demandSlots_.push_back({offset, 1});
+    else
+      ++use->count;
+  }
+}
+
+// Both room checks walk the new positions in order and stop at the first
+// that fails; a position repeating an earlier pair (or slot) fails or passes
+// as that one did, so the distinct ones in order of first occurrence decide
+// the same, and their counts give the same score.
+int TPlanIterator::CheckRoomFree(uint8_t room) {
+  Reset();
+  if (!RealRoom(room)) return -2;
+  BuildRoomDemand();
+  const TDysp& d = (*Sale)[room].dysp;
+  int score = 0;
+  for (const SlotDemand& use : demandSlots_) {
+    const uint32_t slot = startSlot + use.offset;
     if (const TUCharWektor* l = ListAt(d, slot); l && l->Size() > 0) {
       ListaWariantow.AddRoomVariant(-1, room, vcSalaNiedost, 0);
       return -2;
@@ -483,7 +773,7 @@ int TPlanIterator::CheckRoomFree(uint8_t room) {
       ListaWariantow.AddRoomVariant(-1, room, vcSalaZakaz, 0);
       return -2;
     }
-    ++score;
+    score += int(use.count);
   }
   return score;
 }
@@ -491,29 +781,23 @@ int TPlanIterator::CheckRoomFree(uint8_t room) {
 int TPlanIterator::ScoreRoomPermissions(uint8_t room) {
   Reset();
   if (!RealRoom(room)) return -2;
-  const TSala& sala = (*Sale)[room];
-  // The earlier the reservation naming the resource, the more it counts.
-  auto reservation = [&sala](uint8_t kind, uint8_t owner) {
-    for (int j = 0; j < 3; ++j)
-      if (sala.ownerKind[size_t(j)] == kind && sala.owner[size_t(j)] == owner) return 3 - j;
-    return 0;
-  };
+  BuildRoomDemand();
+  auto reservation = [room](uint8_t kind, uint8_t owner) { return ReservationPoints(room, kind, owner); };
   int score = 0;
-  uint32_t slot;
-  uint8_t t, k, p;
-  while (NextNew(slot, t, k, p)) {
-    if (!Plan->RoomAllows(1, room, k)) {
+  for (const RoomDemand& d : demandPairs_) {
+    if (!Plan->RoomAllows(1, room, d.cls)) {
       ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaOddz, 0);
       return -2;
     }
-    score += reservation(1, k);
-    if (RealTeacher(t)) {  // a lesson without a teacher asks nothing of the room for one
-      if (!Plan->RoomAllows(0, room, t)) {
+    int points = reservation(1, d.cls);
+    if (RealTeacher(d.teacher)) {  // a lesson without a teacher asks nothing of the room for one
+      if (!Plan->RoomAllows(0, room, d.teacher)) {
         ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaNaucz, 0);
         return -2;
       }
-      score += reservation(0, t);
+      points += reservation(0, d.teacher);
     }
+    score += points * int(d.count);
   }
   if (!Plan->RoomAllows(2, room, subjectIndex)) {
     ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaPrzedm, 0);

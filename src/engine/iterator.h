@@ -53,6 +53,11 @@ class TPlanIterator {
   // kRemove: the lesson at `index` with its group goes. Reads only.
   TPlanIterator(int mode, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t block,
                 uint8_t index);
+  // The lists go back to a pool when the transaction ends: a batch builds one
+  // transaction per candidate, and the next one reuses their storage.
+  ~TPlanIterator();
+  TPlanIterator(const TPlanIterator&) = default;
+  TPlanIterator& operator=(const TPlanIterator&) = default;
 
   int Mode() const { return mode_; }
 
@@ -83,6 +88,25 @@ class TPlanIterator {
   int RemoveExisting();       // only the removals
   int RemoveExistingRooms();  // the listed lessons leave their rooms' records
 
+  // What the new positions ask of a room, for scoring every room of the list
+  // against one transaction: the distinct (class, teacher) pairs and the
+  // distinct slot offsets, in the order they first occur, each with the
+  // number of new positions it stands for. Built once, on the first call;
+  // the lists do not change after construction.
+  struct RoomDemand {
+    uint8_t cls, teacher;  // teacher 251: none
+    uint32_t count;
+  };
+  struct SlotDemand {
+    uint32_t offset, count;
+  };
+  void BuildRoomDemand();
+  const std::vector<RoomDemand>& DemandPairs() const { return demandPairs_; }
+  const std::vector<SlotDemand>& DemandSlots() const { return demandSlots_; }
+  // Points of the room's reservations for a resource: 3, 2 or 1 for the
+  // first, second or third naming it with that kind, else 0.
+  static int ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner);
+
   // The lesson's teacher: the real teacher of the curriculum cell, else 251.
   static uint8_t TeacherOf(uint8_t cls, uint8_t subject);
   // Every class of the joint group of (cls, subject) has a real teacher for
@@ -91,6 +115,10 @@ class TPlanIterator {
 
  private:
   int mode_;
+
+  bool demandBuilt_ = false;
+  std::vector<RoomDemand> demandPairs_;
+  std::vector<SlotDemand> demandSlots_;
 
   uint32_t SlotOf(const TPlanIteratorPoz& p) const { return startSlot + p.offset; }
   void AddNewAt(uint8_t offset, uint8_t cls);

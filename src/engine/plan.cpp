@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "data/school.h"
+#include "engine/warianty.h"
 
 TPlan* Plan = nullptr;
 
@@ -48,6 +49,8 @@ const TUCharWektor kEmptyList;
 TPlan::TPlan() : jointClasses(size_t(kN) * kN), classSubjectPlaced(kN), subjectDays(size_t(kN) * kN) {
   for (auto& row : classSubjectPlaced) row.fill(0);
 }
+
+TPlan::~TPlan() = default;
 
 // ------------------------------------------------------------ freshness
 
@@ -169,10 +172,12 @@ void TPlan::Prepare() {
   const uint32_t kindSize[kKinds] = {T, C, P};
   std::array<RoomBits, kKinds> reserved;
   for (uint32_t r = 0; r < kN; ++r) ClearRoomPermissions(uint8_t(r));
+  reservingRooms_.reset();
   for (uint32_t r = 0; r < R; ++r) {
     const TSala& room = (*Sale)[r];
     for (uint32_t j = 0; j < 3; ++j) {
       const uint32_t kind = room.ownerKind[j], owner = room.owner[j];
+      if (kind < kKinds) reservingRooms_.set(r);                // it scores even when its owner is gone
       if (kind >= kKinds || owner >= kindSize[kind]) continue;  // a deleted owner grants nothing
       roomAllowed[kind][r].set(owner);
       reserved[kind].set(owner);
@@ -190,9 +195,9 @@ void TPlan::Prepare() {
   // 7. Rooms usable by each curriculum cell with hours and a real teacher.
   // The permissions turned round (rooms per resource) make each count a few
   // word operations instead of a walk over the rooms.
-  std::array<std::vector<RoomBits>, kKinds> roomsOf;
+  auto& roomsOf = roomsAdmitting_;
   for (uint32_t kind = 0; kind < kKinds; ++kind) {
-    roomsOf[kind].assign(kindSize[kind], RoomBits());
+    for (RoomBits& b : roomsOf[kind]) b.reset();
     for (uint32_t r = 0; r < R; ++r)
       for (uint32_t i = 0; i < kindSize[kind]; ++i)
         if (roomAllowed[kind][r][i]) roomsOf[kind][i].set(r);
@@ -217,7 +222,10 @@ void TPlan::Prepare() {
 
 void TPlan::ClearRoomPermissions(uint8_t room) {
   if (room >= kN) return;
-  for (uint32_t kind = 0; kind < kKinds; ++kind) roomAllowed[kind][room].reset();
+  for (uint32_t kind = 0; kind < kKinds; ++kind) {
+    roomAllowed[kind][room].reset();
+    for (RoomBits& b : roomsAdmitting_[kind]) b.reset(room);
+  }
 }
 
 int TPlan::CountRoomsFor(uint8_t teacher, uint8_t cls, uint8_t subject) const {
@@ -274,24 +282,12 @@ void TPlan::GetLessonAt(uint32_t slot, uint8_t cls, uint8_t index, uint8_t& subj
 
 // ------------------------------------------------------------ checked readers
 
-bool TPlan::RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
-  return kind < kKinds && room < kN && resource < kN && roomAllowed[kind][room][resource];
-}
-
-bool TPlan::SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
-  return cls < kN && subject < kN && day < days_ && subjectDays[cls * kN + subject][day];
-}
-
 void TPlan::SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on) {
   if (cls < kN && subject < kN && day < days_) subjectDays[cls * kN + subject][day] = on;
 }
 
 const TUCharWektor& TPlan::JointClasses(uint32_t cls, uint32_t subject) const {
   return cls < kN && subject < kN ? jointClasses[cls * kN + subject] : kEmptyList;
-}
-
-uint32_t TPlan::ClassSubjectPlaced(uint32_t cls, uint32_t subject) const {
-  return cls < kN && subject < kN ? classSubjectPlaced[cls][subject] : 0;
 }
 
 uint32_t TPlan::ClassDayLessons(uint32_t cls, uint32_t day) const {

@@ -12,6 +12,7 @@
 #include "data/limits.h"
 
 class TPlanIterator;
+struct TPozycjaMenuSal;
 
 // What a batch operation did. count is what the batch returns: after a cancel
 // in the manual choice it is 0 (the plan window's removal repeats until 0),
@@ -84,6 +85,7 @@ class TPlan {
   uint8_t strict = 0;  // 1 = automatic choice: a candidate with any warning flag is dropped
 
   TPlan();
+  ~TPlan();
   TPlan(const TPlan&) = delete;
   TPlan& operator=(const TPlan&) = delete;
 
@@ -131,11 +133,18 @@ class TPlan {
 
   // ---- checked readers
 
-  bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const;
-  bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const;
+  bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
+    return kind < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[kind][room][resource];
+  }
+  bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
+    return cls < kMaxItems && subject < kMaxItems && day < days_ &&
+           subjectDays[cls * kMaxItems + subject][day];
+  }
   void SetSubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day, bool on);  // ignored outside
   const TUCharWektor& JointClasses(uint32_t cls, uint32_t subject) const;
-  uint32_t ClassSubjectPlaced(uint32_t cls, uint32_t subject) const;
+  uint32_t ClassSubjectPlaced(uint32_t cls, uint32_t subject) const {
+    return cls < kMaxItems && subject < kMaxItems ? classSubjectPlaced[cls][subject] : 0;
+  }
   uint32_t ClassDayLessons(uint32_t cls, uint32_t day) const;
   uint32_t TeacherDayLessons(uint32_t teacher, uint32_t day) const;
   uint32_t UsableRooms(uint32_t cls, uint32_t subject) const;
@@ -191,6 +200,27 @@ class TPlan {
   int ownWritesDepth_ = 0;
   bool ownWritesFresh_ = false;
   uint32_t classes_ = 0, teachers_ = 0, subjects_ = 0, rooms_ = 0, days_ = 0;
+  TUCharWektor groupTeachers_;  // scratch of CollectVariants, kept for the next cell
+  // roomAllowed turned round, [kind][resource], bit = room: the rooms a
+  // transaction's classes, teachers and subject all admit are a few word
+  // operations. Kept with roomAllowed by Prepare and ClearRoomPermissions.
+  std::array<std::array<RoomBits, kMaxItems>, kKinds> roomsAdmitting_;
+  RoomBits reservingRooms_;  // rooms with a reservation of kind 0, 1 or 2, whatever its owner
+  // The rooms taken or banned at a slot, for the candidates of one cell: valid
+  // while the data generation it was read at holds (every write bumps it).
+  struct BusyRooms {
+    uint64_t generation = 0;
+    uint32_t slot = 0;
+    RoomBits taken, banned;  // holding a lesson; banned there
+  };
+  std::array<BusyRooms, kMaxHoursPerDay> busyRooms_;
+  const BusyRooms& BusyRoomsAt(uint32_t slot);
+  RoomBits ScopeRooms() const;  // the scope's rooms as a set
+  // ScoreIterator when every warning drops the candidate and no rejection is
+  // listed: -2 for a candidate it would forbid or flag, else the same sum.
+  int ScoreIteratorQuietly(TPlanIterator& it, uint8_t& written, uint8_t& removed);
+  std::vector<TPozycjaMenuSal> roomRows_;  // scratch of CollectRoomVariants
+  void CollectRoomVariants(TPlanIterator& it, uint8_t cls, uint8_t subject, const RoomBits& scope);
 
   void RecountDay(uint8_t cls, uint8_t teacher, uint32_t slot);
 };

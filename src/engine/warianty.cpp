@@ -47,6 +47,37 @@ int64_t VariantKey(const TPozycjaMenuPrzedm& v, int32_t mode) {
   }
 }
 
+// A stable sort that keeps its working storage between calls: sorted runs
+// of a few entries, then merges (std::merge takes from the first run on
+// ties). Equal entries keep their order, as std::stable_sort keeps them.
+template <typename T, typename Less>
+void StableSortWith(std::vector<T>& v, std::vector<T>& scratch, Less less) {
+  const size_t n = v.size();
+  if (std::is_sorted(v.begin(), v.end(), less)) return;
+  constexpr size_t kRun = 16;
+  for (size_t lo = 0; lo < n; lo += kRun) {
+    const size_t hi = std::min(n, lo + kRun);
+    for (size_t i = lo + 1; i < hi; ++i) {
+      T x = v[i];
+      size_t j = i;
+      for (; j > lo && less(x, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = x;
+    }
+  }
+  if (n <= kRun) return;
+  scratch.resize(n);
+  T* from = v.data();
+  T* to = scratch.data();
+  for (size_t width = kRun; width < n; width *= 2) {
+    for (size_t lo = 0; lo < n; lo += 2 * width) {
+      const size_t mid = std::min(n, lo + width), hi = std::min(n, lo + 2 * width);
+      std::merge(from + lo, from + mid, from + mid, from + hi, to + lo, less);
+    }
+    std::swap(from, to);
+  }
+  if (from != v.data()) std::copy(from, from + n, v.data());
+}
+
 int64_t RoomKey(const TPozycjaMenuSal& r, int32_t mode) {
   switch (mode) {
     case 0:
@@ -98,6 +129,11 @@ void TListaWariantow::Reset(uint8_t strictFlag, uint8_t stopAtFirstFlag) {
   strict = strictFlag;
   stopAtFirst = stopAtFirstFlag;
   found = 0;
+  for (TPozycjaMenuPrzedm& v : variants)
+    if (v.rooms.capacity() != 0) {
+      v.rooms.clear();
+      spareRooms_.push_back(std::move(v.rooms));
+    }
   variants.clear();
 }
 
@@ -105,6 +141,8 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
                                  int32_t code, uint8_t flags, uint8_t written, uint8_t removed) {
   if (flags != 0 && strict) return false;
   if (stopAtFirst && found) return false;
+  const bool accepted = code == vcAccepted && score >= 0;
+  if (!accepted && (!PlanSettings.ManualChoice() || !Options().Signal(code))) return false;
   TPozycjaMenuPrzedm v;
   v.slot = slot;
   v.cls = cls;
@@ -114,41 +152,66 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
   v.flags = flags;
   v.written = written;
   v.removed = removed;
-  if (code == vcAccepted && score >= 0) {
+  if (accepted) {
     // An unflagged accepted candidate always outranks a flagged one.
     v.score = flags != 0 ? 0 : std::max(score, 1);
     if (!RoomsWanted()) {
       found = 1;
       v.usable = 1;
     }
-    variants.push_back(std::move(v));
+    Append(std::move(v));
     return true;
   }
-  if (!PlanSettings.ManualChoice() || !Options().Signal(code)) return false;
   v.score = score;
-  variants.push_back(std::move(v));
+  Append(std::move(v));
   return true;
 }
 
+void TListaWariantow::Append(TPozycjaMenuPrzedm&& v) {
+  if (!spareRooms_.empty()) {
+    v.rooms.swap(spareRooms_.back());
+    spareRooms_.pop_back();
+  }
+  variants.push_back(std::move(v));
+}
+
 void TListaWariantow::AddRoomVariant(int32_t score, uint8_t room, int32_t code, uint8_t flag) {
-  if (flag != 0 && strict) return;
-  if (stopAtFirst && found) return;
-  if (variants.empty()) return;
-  TPozycjaMenuPrzedm& last = variants.back();
   TPozycjaMenuSal r;
   r.room = room;
   r.flag = flag;
   r.code = code;
   r.score = score;
-  if (code == vcAccepted && score >= 0) {
-    last.rooms.push_back(r);
-    // A candidate with an accepted room can be applied, whether or not an
-    // earlier candidate already could.
-    last.usable = 1;
-    if (!found && IsChoiceValid(int32_t(variants.size() - 1), int32_t(last.rooms.size() - 1))) found = 1;
+  AddRoomVariants(&r, 1);
+}
+
+void TListaWariantow::AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n) {
+  if (variants.empty() || n == 0) return;
+  TPozycjaMenuPrzedm& last = variants.back();
+  const int32_t row = int32_t(variants.size() - 1);
+  // Accepted rooms only, and nothing to stop at: appended at once. Whether
+  // the choice accepts the candidate with an accepted room does not depend
+  // on which room, so the first one answers for all.
+  if (!stopAtFirst && std::all_of(rooms, rooms + n, [this](const TPozycjaMenuSal& r) {
+        return r.code == vcAccepted && r.score >= 0 && (r.flag == 0 || !strict);
+      })) {
+    const size_t first = last.rooms.size();
+    last.rooms.insert(last.rooms.end(), rooms, rooms + n);
+    if (IsChoiceValid(row, int32_t(first))) last.usable = found = 1;
     return;
   }
-  if (PlanSettings.ManualChoice() && Options().Signal(code)) last.rooms.push_back(r);
+  for (uint32_t i = 0; i < n; ++i) {
+    const TPozycjaMenuSal& r = rooms[i];
+    if (r.flag != 0 && strict) continue;
+    if (stopAtFirst && found) return;
+    if (r.code == vcAccepted && r.score >= 0) {
+      last.rooms.push_back(r);
+      // Usable when the choice accepts it with this room, whether or not an
+      // earlier candidate already was: any of them may be picked by hand.
+      if (IsChoiceValid(row, int32_t(last.rooms.size() - 1))) last.usable = found = 1;
+      continue;
+    }
+    if (PlanSettings.ManualChoice() && Options().Signal(r.code)) last.rooms.push_back(r);
+  }
 }
 
 bool TListaWariantow::SortVariants(int32_t mode, bool force) {
@@ -164,9 +227,9 @@ bool TListaWariantow::SortRooms(int32_t mode, bool force) {
   if (!force && (mode == roomSort || mode == 1)) return false;
   roomSort = mode;
   for (TPozycjaMenuPrzedm& v : variants)
-    std::stable_sort(
-        v.rooms.begin(), v.rooms.end(),
-        [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, mode); });
+    StableSortWith(v.rooms, sortScratch_, [mode](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) {
+      return RoomBefore(a, b, mode);
+    });
   return true;
 }
 

@@ -114,6 +114,9 @@ class TListaWariantow {
                   uint8_t flags, uint8_t written, uint8_t removed);
   // Adds a room to the last candidate; nothing with an empty list.
   void AddRoomVariant(int32_t score, uint8_t room, int32_t code, uint8_t flag);
+  // AddRoomVariant for each of n rooms in turn (their room, score, code and
+  // flag), without a call per room.
+  void AddRoomVariants(const TPozycjaMenuSal* rooms, uint32_t n);
 
   // Unless forced, nothing (false) when the mode is the current one or a
   // column that does not sort (6 and 8 for candidates, 1 for rooms).
@@ -139,6 +142,11 @@ class TListaWariantow {
 
  private:
   IVariantChooser* chooser_ = nullptr;
+  // The room lists of the cell before, emptied, for the next cell's
+  // candidates: a batch fills the list once per cell.
+  std::vector<std::vector<TPozycjaMenuSal>> spareRooms_;
+  std::vector<TPozycjaMenuSal> sortScratch_;
+  void Append(TPozycjaMenuPrzedm&& v);  // with a spare room list
 };
 
 extern TListaWariantow ListaWariantow;

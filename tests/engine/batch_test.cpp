@@ -353,6 +353,33 @@ TEST_F(BatchTest, SubjectAlreadyThatDayIsFlaggedByHandAndDroppedAutomatically) {
   EXPECT_EQ(ListaWariantow.Count(), 1u);
 }
 
+TEST_F(BatchTest, ABlockLongerThanTheHoursLeftIsRefusedAsFullyPlaced) {
+  // 3 hours, 2 placed one by one, the block of 2 never used up.
+  SchoolBuilder b;
+  b.Period(2, 4)
+      .Teacher("Nowak")
+      .Class("1a")
+      .Subject("mat")
+      .Cell(0, 0, 3, 0)
+      .Blocks(0, 0, {2, 1, 1, 1, 1, 1});
+  b.Placed(4, 0, 0).Placed(6, 0, 0);
+  Built();
+  ScopeAll();
+  Automatic(false);
+  EXPECT_EQ(Plan->InsertBatch(kNone), 0);
+  EXPECT_EQ(Plan->classHoursPlaced[0], 2u);
+  EXPECT_EQ(Row(0), (std::vector<uint8_t>{_, _, _, _, 0, _, 0, _}));
+
+  // By hand the block is listed with the reason a fully placed subject has.
+  Manual(false);
+  ScopeAll();
+  Wsad.BeginCells();
+  Plan->strict = 0;
+  ListaWariantow.Reset(0, 0);
+  Plan->CollectVariants(0, 0, kNone);
+  EXPECT_EQ(ListedVariants(), (std::vector<Listed>{{0, vcProgZrealiz, kNoSlot, _}}));
+}
+
 TEST_F(BatchTest, BlockLengthsOfferedAtASlot) {
   struct Case {
     const char* name;
@@ -366,6 +393,9 @@ TEST_F(BatchTest, BlockLengthsOfferedAtASlot) {
       {"3 missing, blocks 2 and 2 and 3", 6, 3, {2, 2, 3, 1, 1, 1}, 0, {2, 3}},
       {"a block of 2 from the day's last hour", 5, 0, {2, 1, 1, 1, 1, 1}, 3, {1}},
       {"a block of 3 past the period's end", 5, 0, {3, 1, 1, 1, 1, 1}, 6, {1}},
+      {"a block of 2 only in the sixth entry", 5, 0, {1, 1, 1, 1, 1, 2}, 0, {2, 1}},
+      {"1 hour left, a block of 2 unused", 3, 2, {2, 1, 1, 1, 1, 1}, 0, {}},
+      {"2 hours left, blocks of 2 and 3 unused", 5, 3, {2, 3, 1, 1, 1, 1}, 0, {2}},
       {"everything placed", 2, 2, {1, 1, 1, 1, 1, 1}, 0, {}},
   };
   for (const Case& c : cases) {

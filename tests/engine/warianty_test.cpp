@@ -135,14 +135,20 @@ TEST_F(VariantListTest, RoomsMakeTheirCandidateUsable) {
   list.AddRoomVariant(2, 1, vcAccepted, 0);
   EXPECT_EQ(list.variants[1].usable, 1);
 
-  // A room is not a valid choice for a candidate that rebuilds while that is
-  // not allowed: found stays clear, the candidate is still usable by hand
-  // once the option is cleared.
-  list.Reset(0, 0);
-  list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1);
-  list.AddRoomVariant(1, 0, vcAccepted, 0);
-  EXPECT_EQ(list.found, 0);
-  EXPECT_EQ(list.variants[0].usable, 1);
+  // A candidate that rebuilds another cell while that is not allowed is no
+  // valid choice with any room: it is not usable (the manual list shows it
+  // refused) and nothing is found; with the option cleared it is both.
+  for (const bool noRebuilding : {true, false}) {
+    SCOPED_TRACE(noRebuilding ? "Nie zmieniaj istniejących wpisów" : "rebuilding allowed");
+    PlanSettings.options.bezKasu = noRebuilding;
+    list.Reset(0, 0);
+    list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1);
+    list.AddRoomVariant(1, 0, vcAccepted, 0);
+    list.AddRoomVariant(2, 1, vcAccepted, 0);
+    EXPECT_EQ(list.found, noRebuilding ? 0 : 1);
+    EXPECT_EQ(list.variants[0].usable, noRebuilding ? 0 : 1);
+  }
+  PlanSettings.options.bezKasu = true;
 
   // Stop at the first: nothing more once found, rooms included.
   list.Reset(0, 1);

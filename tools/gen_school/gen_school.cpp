@@ -12,6 +12,9 @@
 namespace {
 struct Shape {
   uint32_t classes, teachers, subjects, rooms, days, hours;
+  // Subjects taught jointly to runs of 30 to 39 classes (a whole year's
+  // religion or sports), the first ones of the list.
+  uint32_t wideGroupSubjects = 0;
 };
 
 Shape ShapeOf(SchoolProfile p) {
@@ -24,6 +27,8 @@ Shape ShapeOf(SchoolProfile p) {
       return {80, 160, 60, 110, 5, 11};
     case SchoolProfile::limit:
       return {kMaxItems, kMaxItems, kMaxItems, kMaxItems, kMaxDays, kMaxHoursPerDay};
+    case SchoolProfile::joint:
+      return {151, 200, 60, 130, 5, 10, 6};
     case SchoolProfile::example:
       break;
   }
@@ -130,15 +135,43 @@ void Put(uint32_t slot, uint32_t cls, uint32_t subject, uint32_t room, uint32_t 
   if (room != kNone) (*Sale)[room].dysp[slot].items.Append(uint8_t(cls));
 }
 
-// One lesson of the subject for the class and every other member of its group.
-bool PlaceJoint(uint32_t slot, const TUCharWektor& members, uint32_t subject) {
+bool JointFree(uint32_t slot, const TUCharWektor& members, uint32_t subject) {
   uint32_t teacher = Prog->Teacher(members[0], subject);
   if (!TeacherFree(teacher, slot)) return false;
   for (uint8_t m : members.data)
     if (!ClassFree(m, slot) || Prog->Teacher(m, subject) != teacher) return false;
+  return true;
+}
+
+// One lesson of the subject for the class and every other member of its group.
+bool PlaceJoint(uint32_t slot, const TUCharWektor& members, uint32_t subject) {
+  if (!JointFree(slot, members, subject)) return false;
+  uint32_t teacher = Prog->Teacher(members[0], subject);
   uint32_t room = UsableRoom(Prog->Room(members[0], subject), slot);
   for (uint8_t m : members.data) Put(slot, m, subject, room, teacher);
   return true;
+}
+
+// A block placed whole within one day for the class and its group, and used
+// up in the curriculum as the insertion batch uses it up.
+bool PlaceBlock(SplitMix64& rng, const TUCharWektor& members, uint32_t subject, uint32_t length) {
+  const uint32_t day = rng.Below(Dni->DayCount());
+  const uint32_t hours = Dni->HourCountOfDay(day);
+  if (length > hours) return false;
+  const uint32_t first = Dni->SlotIndex(day, rng.Below(hours - length + 1));
+  for (uint32_t o = 0; o < length; ++o)
+    if (!JointFree(first + o, members, subject)) return false;
+  for (uint32_t o = 0; o < length; ++o) PlaceJoint(first + o, members, subject);
+  Prog->ResetBlockOfLength(length, members[0], subject);
+  return true;
+}
+
+// The lessons of the cell's blocks that are not used up yet.
+uint32_t BlockLessons(uint32_t cls, uint32_t subject) {
+  uint32_t n = 0;
+  for (uint32_t j = 0; j < 6; ++j)
+    if (Prog->Block(cls, subject, j) >= 2) n += Prog->Block(cls, subject, j);
+  return n;
 }
 
 // One lesson of each of two partner subjects, side by side in the class.
@@ -153,7 +186,9 @@ bool PlacePair(uint32_t slot, uint32_t cls, uint32_t p, uint32_t q) {
   return true;
 }
 
-// Places about `percent` of every cell's hours at random slots.
+// Places about `percent` of every cell's hours at random slots: blocks whole
+// and used up, single lessons only while the hours left still hold the
+// blocks not used up (as the data check's block rows want them).
 void PlaceSomeLessons(SplitMix64& rng, uint32_t percent) {
   const uint32_t slots = Dni->totalSlots;
   if (slots == 0) return;
@@ -171,7 +206,23 @@ void PlaceSomeLessons(SplitMix64& rng, uint32_t percent) {
           *std::min_element(members.data.begin(), members.data.end()) != c)
         continue;  // a group is placed from its first class
       const uint32_t want = (hours * percent + 99) / 100;
-      for (uint32_t placed = 0, tries = 0; placed < want && tries < 4 * want; ++tries) {
+      uint32_t placed = 0;
+      if (q == kNone) {
+        for (uint32_t j = 0; j < 6; ++j) {
+          const uint32_t length = Prog->Block(c, p, j);
+          if (length < 2 || placed + length > want) continue;
+          for (uint32_t tries = 0; tries < 4; ++tries)
+            if (PlaceBlock(rng, members, p, length)) {
+              placed += length;
+              break;
+            }
+        }
+      }
+      auto singleFits = [&](uint32_t subject) {
+        return placed + 1 + BlockLessons(c, subject) <= Prog->Hours(c, subject);
+      };
+      for (uint32_t tries = 0; placed < want && tries < 4 * want; ++tries) {
+        if (!singleFits(p) || (q != kNone && !singleFits(q))) break;
         uint32_t slot = rng.Below(slots);
         bool ok = q != kNone ? PlacePair(slot, c, p, q) : PlaceJoint(slot, members, p);
         if (ok) ++placed;
@@ -238,7 +289,17 @@ void BuildSynthetic(const Shape& shape, SplitMix64& rng) {
   // Partner subjects and groups come before the hours, which then go to the whole group.
   for (uint32_t p = 0; p + 1 < shape.subjects; p += 2)
     if (rng.Percent(10)) Pair(p, p + 1);
-  for (uint32_t p = 0; p < shape.subjects; ++p) {
+  for (uint32_t p = 0; p < shape.wideGroupSubjects; ++p) {
+    if ((*Przedmioty)[p].splitWith != kNone) continue;
+    for (uint32_t first = 0; first + 30 <= shape.classes;) {
+      const uint32_t n = std::min(rng.Between(30, 39), shape.classes - first);
+      TGrupaZesp& g = (*Przedmioty)[p].groups;
+      g.AddGroup();
+      for (uint32_t c = first; c < first + n; ++c) g.AddToLastGroup(uint8_t(c));
+      first += n;
+    }
+  }
+  for (uint32_t p = shape.wideGroupSubjects; p < shape.subjects; ++p) {
     if ((*Przedmioty)[p].splitWith != kNone || !rng.Percent(15)) continue;
     for (uint32_t c = 0; c + 1 < shape.classes; c += 2)
       if (rng.Percent(40)) Group(p, {c, c + 1});
@@ -438,7 +499,7 @@ void BuildExample(SplitMix64& rng) {
 
 bool ParseProfile(const std::string& name, SchoolProfile& out) {
   for (SchoolProfile p : {SchoolProfile::small, SchoolProfile::medium, SchoolProfile::large,
-                          SchoolProfile::limit, SchoolProfile::example}) {
+                          SchoolProfile::limit, SchoolProfile::joint, SchoolProfile::example}) {
     if (name == ProfileName(p)) {
       out = p;
       return true;
@@ -457,6 +518,8 @@ const char* ProfileName(SchoolProfile p) {
       return "large";
     case SchoolProfile::limit:
       return "limit";
+    case SchoolProfile::joint:
+      return "joint";
     case SchoolProfile::example:
       return "example";
   }

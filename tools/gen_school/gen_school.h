@@ -26,7 +26,9 @@ class SplitMix64 {
   uint64_t state_;
 };
 
-enum class SchoolProfile { small, medium, large, limit, example };
+// joint: a large school whose first subjects are taught jointly to runs of
+// 30 to 39 classes.
+enum class SchoolProfile { small, medium, large, limit, joint, example };
 
 bool ParseProfile(const std::string& name, SchoolProfile& out);
 const char* ProfileName(SchoolProfile p);

@@ -11,7 +11,7 @@
 namespace {
 int Usage() {
   std::fprintf(stderr,
-               "usage: gen_school small|medium|large|limit|example [--seed N] OUT.tmr\n"
+               "usage: gen_school small|medium|large|limit|joint|example [--seed N] OUT.tmr\n"
                "       gen_school --corpus DIR\n");
   return 2;
 }
