@@ -33,11 +33,13 @@
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "plan/flupa.h"
+#include "plan/fmprzyd.h"
 #include "plan/fplan.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
+#include "plan/fzaawans.h"
 #include "platform/shell.h"
 
 namespace {
@@ -80,6 +82,9 @@ class TProgramShell : public IProgramShell {
   }
   IFileLayer& Files() override { return SafeFileLayer(); }
   bool SaveDataFile() override { return fplosa && fplosa->Save(); }
+  void ShowProgress() override {
+    if (ffzaawans) ffzaawans->Execute();
+  }
 };
 TProgramShell g_shell;
 
@@ -219,6 +224,13 @@ void WireOneCellEditor() {
   ffmenu->AddAppWindow(fflupa);
 }
 
+// Opened by the progress window and, later, the missing-lessons window; the
+// main window's file commands close it with the others.
+void WireSummaryWindow() {
+  fplosa->hooks.Layout(TrailerWindow::ffmprzydz) = RecordOf<TWindowLayout>(*ffmprzydz);
+  ffmenu->AddAppWindow(ffmprzydz);
+}
+
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
 
 void WireDataCheck() {
@@ -302,6 +314,10 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { fflupa.Create(); }, WireOneCellEditor, [] { fflupa.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
+    {[] { ffmprzydz.Create(); }, WireSummaryWindow, [] { ffmprzydz.Destroy(); }},
+    // Modal; opened by the plan, the curriculum and block-split windows, and
+    // through the shell by the scope window and its item picker.
+    {[] { ffzaawans.Create(); }, [] {}, [] { ffzaawans.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffretusz.Create(); }, [] {}, [] { ffretusz.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},

@@ -501,6 +501,8 @@ constexpr TColor kAqua = 0xFFFF00;
 const std::vector<int32_t> kVariantColumns = {30, 25, 30, 80, 55, 55, 25, 180, 25, 30};
 const std::vector<int32_t> kRoomColumns = {30, 45, 180, 25};
 constexpr int kVariantHeight = 213, kRoomsHeight = 150;
+// The summary's top: below the variant list's frame.
+constexpr int kSummaryTop = 2 + kVariantHeight + kTitleBar + kBorder + kGap;
 // The plan window's tool buttons end here in its client area; the variant
 // list keeps clear of them.
 constexpr int kPlanButtonsRight = 472;
@@ -617,5 +619,19 @@ TArchiveTrailer ExampleTrailer() {
     tg.rowHeights[0] = kHeaderHeight;
     tg.rowHeights[1] = kHeaderHeight + 2;  // one line: the surname or the room's name
   }
+
+  // The assignment summary at the right edge, below the variant lists and
+  // above the timetables: the longest subject names ("Edukacja dla
+  // bezpieczeństwa") whole, and a teacher's subjects in view at once.
+  const std::vector<int32_t> summaryColumns = {30, 200, 100, 100, 100};
+  const int summaryWidth = ListWidth(summaryColumns);
+  const int summaryHeight = timetableTop - kSummaryTop - kTitleBar - kBorder - kGap;
+  TWindowLayout& summary = t.Layout(TrailerWindow::ffmprzydz);
+  summary.bounds = Place(kScreenWidth - 2 * kBorder - summaryWidth - t.mainWindow.left, kSummaryTop,
+                         summaryWidth, summaryHeight);
+  summary.grid.DefaultSzerIo = 100;
+  summary.grid.DefaultWysIo = 14;
+  summary.grid.colWidths = summaryColumns;
+  summary.grid.rowHeights = {14, 14};
   return t;
 }
