@@ -257,11 +257,11 @@ void Tffmprzydz::SpeedButton2Click() { close(); }
 
 void Tffmprzydz::DataChangedElsewhere(TChange change) {
   if (change == TChange::SchoolReplaced) {
-    // Nothing of the old school stays: no rows, no resource, the cursor home.
+    // Nothing of the old school stays: no rows, no resource. The grid's rows
+    // stay as the file's record may have just set them, until the window is
+    // aimed again.
     rows.clear();
     index = kNone;
-    CellEdi1->SetIly(1);
-    CellEdi1->SetCurY(0);
   }
   // Names may have changed; the rows are kept and checked at every paint.
   ShowCaption();

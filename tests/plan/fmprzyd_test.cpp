@@ -311,23 +311,22 @@ TEST_F(SummaryWindowTest, RowsOfADeletedSubjectShowNothing) {
   }
 }
 
-// A school replaced leaves nothing of the old one: no rows, no name, the
-// cursor back on the one row.
+// A school replaced leaves nothing of the old one: no rows, no name; the
+// grid keeps the rows a file's record gave it, each showing dots.
 TEST_F(SummaryWindowTest, ASchoolReplacedLeavesNoRows) {
   Assignments();
   w->ShowForResource(kClass, 0, kNone, kNone);
-  w->CellEdi1->SetCurY(3);
   {
     TEditScope load(TChange::SchoolReplaced, TEditScope::Counted, TEditScope::Unmarked);
     ResetProgramState();
-    SchoolBuilder().Period(1, 2).Class("3c").Subject("Historia").Cell(0, 0, 1);
+    SchoolBuilder().Period(1, 2).Teacher("Zieliński").Class("3c").Subject("Historia").Cell(0, 0, 1, 0);
   }
   EXPECT_TRUE(w->rows.empty());
   EXPECT_EQ(w->index, kNone);
-  EXPECT_EQ(w->CellEdi1->Ily(), 1);
-  EXPECT_EQ(w->CellEdi1->CurY(), 0);
   EXPECT_EQ(w->Panel1Caption->text(), QString());
-  EXPECT_EQ(Rows(), (std::vector<Row>{{U("........"), U("........"), U("........"), U("........")}}));
+  const Row dots{U("........"), U("........"), U("........"), U("........")};
+  EXPECT_EQ(Rows(), std::vector<Row>(size_t(w->CellEdi1->Ily()), dots));
+  EXPECT_EQ(w->Title(), "Kelto");
 }
 
 // "Drukuj" prints the grid under the resource's full name; Esc closes.
