@@ -56,9 +56,6 @@ Tffzaawans::Tffzaawans(QWidget* parent)
   setObjectName(QStringLiteral("ffzaawans"));
   setWindowTitle(ToQ(PL("Zaawansowanie pracy")));
   setFont(FormFont());
-  // Modal however it is shown, so that the windows it opens are the only
-  // others that take input meanwhile.
-  setModal(true);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -160,9 +160,11 @@ TEST_F(SummaryWindowTest, TheCursorGoesToTheRowAskedFor) {
   w->ShowForResource(kTeacher, 0, 2, 0);
   EXPECT_EQ(w->FindRow(2, 0), 3);
   EXPECT_EQ(w->CellEdi1->CurY(), 3);
+  w->ShowForResource(kTeacher, 0, 0, 1);
+  EXPECT_EQ(w->CellEdi1->CurY(), 1);
   w->ShowForResource(kTeacher, 0, 1, 1);  // Fizyka in 1b is not Kowalski's
   EXPECT_EQ(w->FindRow(1, 1), 4);
-  EXPECT_EQ(w->CellEdi1->CurY(), 3);
+  EXPECT_EQ(w->CellEdi1->CurY(), 1);
   w->ShowForResource(kTeacher, 0, 1, kNone);
   EXPECT_EQ(w->CellEdi1->CurY(), 0);
 }
