@@ -32,6 +32,7 @@
 #include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
+#include "plan/fkonc.h"
 #include "plan/flupa.h"
 #include "plan/fmprzyd.h"
 #include "plan/fplan.h"
@@ -219,12 +220,25 @@ void WireVariantWindows() {
 }
 
 // The plan window aims it at its cursor cell.
+// The availability presses of the auxiliary windows go to ffdysp.
+void ShowAvailability(uint8_t kind, uint8_t index, uint32_t slot) {
+  ffdysp->ShowForResource(kind, index, slot, nullptr, kNone);
+}
+
 void WireOneCellEditor() {
   fplosa->hooks.Layout(TrailerWindow::fflupa) = RecordOf<TWindowLayout>(*fflupa);
+  fflupa->onShowAvailability = ShowAvailability;
+  fflupa->onCloseAvailability = [] { ffdysp->close(); };
   ffmenu->AddAppWindow(fflupa);
 }
 
-// Opened by the progress window and, later, the missing-lessons window; the
+// Shown only through the plan window's toggle 5.
+void WireMissingLessons() {
+  fplosa->hooks.Layout(TrailerWindow::ffkonc) = RecordOf<TWindowLayout>(*ffkonc);
+  ffmenu->AddAppWindow(ffkonc);
+}
+
+// Opened by the progress window and the missing-lessons window; the
 // main window's file commands close it with the others.
 void WireSummaryWindow() {
   fplosa->hooks.Layout(TrailerWindow::ffmprzydz) = RecordOf<TWindowLayout>(*ffmprzydz);
@@ -240,6 +254,7 @@ void WireDataCheck() {
 // The plan window aims it at its cursor's slot.
 void WireFreeRooms() {
   fplosa->hooks.Layout(TrailerWindow::ffwolnesale) = RecordOf<TWindowLayout>(*ffwolnesale);
+  ffwolnesale->onShowAvailability = ShowAvailability;
   ffmenu->AddAppWindow(ffwolnesale);
 }
 
@@ -314,6 +329,7 @@ const TWindowStep kSteps[] = {
     {[] { fflistab.Create(); }, WireVariantWindows, [] { fflistab.Destroy(); }},
     {[] { fflupa.Create(); }, WireOneCellEditor, [] { fflupa.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
+    {[] { ffkonc.Create(); }, WireMissingLessons, [] { ffkonc.Destroy(); }},
     {[] { ffmprzydz.Create(); }, WireSummaryWindow, [] { ffmprzydz.Destroy(); }},
     // Modal; opened by the plan, the curriculum and block-split windows, and
     // through the shell by the scope window and its item picker.

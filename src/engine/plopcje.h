@@ -76,6 +76,9 @@ struct TPlanOptions {
   void PushOptions();
   // Restores them and drops the copy; nothing without a copy.
   void PopOptions();
+  // Forgets the copy without restoring it: the school it was saved in was
+  // replaced, and the options now in force are the new one's.
+  void DropOptions() { optionsSaved = false; }
 
   // The data file's options record (data/trailer.h, which reads and writes
   // its 37 bytes): the 27 signals, BezKasu, the reserved 32-bit value, then
@@ -106,6 +109,9 @@ class TCheckState {
 
   bool Checked() const { return checked_; }
   void SetChecked(bool checked);
+  // The state alone, no handler run: a view following a loaded value, whose
+  // options must not be overwritten by a preset.
+  void SetCheckedQuietly(bool checked) { checked_ = checked; }
   // Enabling runs no handler.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }

@@ -81,8 +81,14 @@ void TWsad::SetFromPlanRange(uint8_t firstClass, uint32_t firstSlot, uint8_t las
   }
 }
 
+void TWsad::ScheduleReset() {
+  resetPending_ = true;
+  for (Frame& f : saved_) f.resetPending = true;
+}
+
 void TWsad::SetSingle(uint8_t cls, uint8_t subject, uint32_t slot) {
   FitToData();
+  resetPending_ = false;
   SelectRange(Selection(WsadDimension::Classes), cls, cls);
   SelectRange(Selection(WsadDimension::Subjects), subject, subject);
   SizeCells();
@@ -137,6 +143,7 @@ void TWsad::PushScope() {
   f.selections = selections_;
   f.fromCursorChecked = FromCursor().Checked();
   f.fromCursorEnabled = FromCursor().Enabled();
+  f.resetPending = resetPending_;
   saved_.push_back(std::move(f));
 }
 
@@ -151,6 +158,7 @@ void TWsad::PopScope() {
     TScopeBits& bits = selections_[size_t(d)];
     for (uint32_t i = 0; i < bits.Size(); ++i) bits.Set(i, f.selections[size_t(d)].Get(i));
   }
+  resetPending_ = f.resetPending;
   FromCursor().SetEnabled(f.fromCursorEnabled);
   FromCursor().SetChecked(f.fromCursorChecked);
 }

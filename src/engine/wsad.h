@@ -56,14 +56,17 @@ class TWsad {
 
   // After a data edit: the next SetFromPlanRange selects every teacher,
   // subject and room again.
-  void ScheduleReset() { resetPending_ = true; }
+  // The saved scopes were made for the old data too: each gets its reset
+  // back when it is restored.
+  void ScheduleReset();
   bool ResetPending() const { return resetPending_; }
 
   // Before every batch from the plan window: the classes and slots follow
   // the selected rectangle while "Z pozycji kursora w Planie" is checked.
   void SetFromPlanRange(uint8_t firstClass, uint32_t firstSlot, uint8_t lastClass, uint32_t lastSlot);
   // The missing-lessons window: one class and one subject at one slot, or at
-  // every slot for kNoHour; every teacher and room.
+  // every slot for kNoHour; every teacher and room. It is a reset in itself,
+  // so the next SetFromPlanRange keeps its one subject.
   void SetSingle(uint8_t cls, uint8_t subject, uint32_t slot);
 
   // The automaton's exchange. Loading ignores indexes beyond the lists and
@@ -83,6 +86,10 @@ class TWsad {
   // handlers as a click would.
   void PushScope();
   void PopScope();
+  // Forgets the last save without restoring it (its school was replaced).
+  void DropScope() {
+    if (!saved_.empty()) saved_.pop_back();
+  }
   size_t SavedDepth() const { return saved_.size(); }
   // A push for the life of the guard.
   class Saved {
@@ -129,6 +136,7 @@ class TWsad {
     std::array<TScopeBits, kWsadDimensions> selections;
     bool fromCursorChecked = true;
     bool fromCursorEnabled = true;
+    bool resetPending = true;
   };
 
   TPlanSettings& settings_;

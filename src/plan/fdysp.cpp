@@ -17,6 +17,7 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/fhtml.h"
 #include "plan/fplan.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
@@ -59,11 +60,10 @@ Tffdysp::Tffdysp(QWidget* parent)
   SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Wydrukuj", "DRUKUJ");
   SpeedButton4 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Publikuj w Internecie", "WWW");
   SpeedButton3 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  // The HTML page comes with its own window.
-  SpeedButton4->setEnabled(false);
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
 
   ColorGrid1 = new TColorPicker(P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
@@ -361,8 +361,9 @@ void Tffdysp::SpeedButton2Click() {
   PrintGrid(*CellEdi1, title);
 }
 
-// The HTML page: its button is disabled.
-void Tffdysp::SpeedButton4Click() {}
+void Tffdysp::SpeedButton4Click() {
+  if (ffhtml) ffhtml->ShowForGrid(CellEdi1, ToQ(PL("Mikroplan")), windowTitle());
+}
 
 void Tffdysp::SpeedButton3Click() { close(); }
 

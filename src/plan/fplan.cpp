@@ -20,6 +20,7 @@
 #include "engine/iterator.h"
 #include "engine/kontrola.h"
 #include "engine/plopcje.h"
+#include "engine/warianty.h"
 #include "engine/windows/fautomat.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/fplopcje.h"
@@ -31,9 +32,13 @@
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
+#include "plan/fdysp.h"
+#include "plan/fkonc.h"
+#include "plan/flupa.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/fretusz.h"
+#include "plan/fwolsale.h"
 #include "plan/fzaawans.h"
 #include "plan/ttcells.h"
 #include "platform/controls.h"
@@ -49,8 +54,8 @@
 namespace {
 constexpr TColor kGridDefault = kYellow;  // a grid's data-cell colour until a layout says otherwise
 constexpr int kMarkRadius = 8;
-// The auxiliary windows built so far are those of toggles 6 and 7.
-constexpr int kFirstBuiltAuxiliary = 5;
+constexpr size_t kDogrywkaToggle = 4;  // SmallButton5
+constexpr int32_t kTeacherKind = 0, kClassKind = 1;
 
 uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
 uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
@@ -206,8 +211,6 @@ void Tffplan::BuildPanel() {
     t->setObjectName(QStringLiteral("SmallButton%1").arg(i + 1));
     t->setCheckable(true);
     connect(t, &QToolButton::clicked, this, [this] { GuardEvent([this] { SyncAuxiliaryWindows(); }); });
-    // Toggles 1 to 5 wait for their windows, disabled.
-    t->setEnabled(i >= kFirstBuiltAuxiliary);
     SmallButtons[size_t(i)] = t;
   }
 
@@ -306,7 +309,6 @@ void Tffplan::BuildMenu() {
       });
     });
     a->setCheckable(true);
-    a->setEnabled(i >= kFirstBuiltAuxiliary);  // with the toggles
     auxiliaryItems[size_t(i)] = a;
   }
 
@@ -414,11 +416,12 @@ void Tffplan::closeEvent(QCloseEvent* event) {
 }
 
 void Tffplan::FormClose() {
-  // The auxiliary windows, in their order; the free rooms, availability,
-  // one-cell and missing-lessons windows join before the timetables. A
-  // hidden window is not closed again. The grid options dialog is modal and
-  // cannot be open now.
-  for (QWidget* w : {static_cast<QWidget*>(ffplannaucz.get()), static_cast<QWidget*>(ffplansal.get())})
+  // The auxiliary windows, in their order; a hidden one is not closed again.
+  // The Dogrywka mode stays on, with its toggle and saved copies, for the
+  // next opening. The grid options dialog is modal and cannot be open now.
+  QWidget* const windows[] = {ffwolnesale.get(), ffdyspOddz.get(),  ffdyspNaucz.get(), fflupa.get(),
+                              ffkonc.get(),      ffplannaucz.get(), ffplansal.get()};
+  for (QWidget* w : windows)
     if (w && w->isVisible()) w->close();
   if (IProgramShell* shell = ProgramShell()) shell->DataWindowClosed(TChange::Plan);
 }
@@ -428,6 +431,7 @@ void Tffplan::DataChangedElsewhere(TChange change) {
   // of its own that a command shows (the automaton) is heard all the same.
   if (busy_ && !nestedWindowShown_) return;
   if (change == TChange::SchoolReplaced) {
+    DropDogrywka();
     // The old school's selection must not act on the new one: back to the first cell.
     FitGrid(*CellEdi1);
     const int x = ColumnOfClass(0), y = RowOfSlot(0);
@@ -482,21 +486,39 @@ void FollowOrClose(QToolButton* toggle, W* window, F follow) {
 
 void Tffplan::SyncAuxiliaryWindows() {
   const int c = CursorClass(), m = CursorSlot();
-  if (c >= 0 && m >= 0) {
-    // Toggles 1 to 5 (free rooms, the class's and the teacher's availability,
-    // the one-cell editor, the missing lessons) join here with their windows.
+  // Outside the class cells (or past lists that shrank) nothing opens or
+  // closes and the ticks stay.
+  if (ValidClass(c) && ValidSlot(m)) {
+    const uint8_t cls = uint8_t(c);
+    const uint32_t slot = uint32_t(m);
     const TUCharWektor* lessons = Lessons(c, m);
     const bool hasLessons = lessons && lessons->Size() > 0;
+    // The teacher of the cell's first lesson; 251 when none or unmatched.
+    const uint8_t teacher = hasLessons ? TPlanIterator::TeacherOf(cls, (*lessons)[0]) : kNone;
+    FollowOrClose(SmallButtons[0], ffwolnesale.get(), [&](Tffwolnesale& w) { w.ShowForSlot(slot); });
+    FollowOrClose(SmallButtons[1], ffdyspOddz.get(),
+                  [&](Tffdysp& w) { w.ShowForResource(kClassKind, cls, slot, nullptr, kNone); });
+    FollowOrClose(SmallButtons[2], ffdyspNaucz.get(),
+                  [&](Tffdysp& w) { w.ShowForResource(kTeacherKind, teacher, slot, nullptr, kNone); });
+    FollowOrClose(SmallButtons[3], fflupa.get(), [&](Tfflupa& w) { w.ShowForCell(slot, cls); });
+    if (SmallButtons[kDogrywkaToggle]->isChecked()) {
+      if (!dogrywkaMode) EnterDogrywka();
+      if (ffkonc) ffkonc->ShowForClass(cls, slot);
+    } else {
+      if (dogrywkaMode) LeaveDogrywka();
+      if (ffkonc && ffkonc->isVisible()) ffkonc->close();
+    }
     FollowOrClose(SmallButtons[5], ffplannaucz.get(), [&](Tffplannaucz& w) {
+      // A cell without a lesson (or its teacher) shows the first teacher at the first slot.
       if (hasLessons)
-        w.ShowForTeacher(uint32_t(m), TPlanIterator::TeacherOf(uint8_t(c), (*lessons)[0]));
+        w.ShowForTeacher(slot, TPlanIterator::TeacherOf(cls, (*lessons)[0]));
       else
         w.ShowForTeacher(0, 0);
     });
     FollowOrClose(SmallButtons[6], ffplansal.get(), [&](Tffplansal& w) {
-      const TOddz& k = (*Oddzialy)[uint32_t(c)];
-      if (uint32_t(m) < k.rooms.Size() && k.rooms[uint32_t(m)].items.Size() > 0)
-        w.ShowForRoom(uint32_t(m), k.rooms[uint32_t(m)].items[0]);
+      const TOddz& k = (*Oddzialy)[cls];
+      if (slot < k.rooms.Size() && k.rooms[slot].items.Size() > 0)
+        w.ShowForRoom(slot, k.rooms[slot].items[0]);
       else
         w.ShowForRoom(0, 0);
     });
@@ -510,6 +532,52 @@ void Tffplan::SyncAuxiliaryWindows() {
     }
   }
   if (onSyncAuxiliaryWindows) onSyncAuxiliaryWindows();
+}
+
+// ------------------------------------------------------------ the Dogrywka mode
+
+void Tffplan::EnterDogrywka() {
+  PlanSettings.options.PushOptions();
+  Wsad.PushScope();
+  // Other subjects are not even listed as outside the scope.
+  PlanSettings.options.SetSignal(vcNoWsadPrzedm, false);
+  PlanSettings.AutomaticPreset();
+  SetDogrywkaControlsEnabled(false);
+  dogrywkaMode = 1;
+}
+
+void Tffplan::LeaveDogrywka() {
+  SetDogrywkaControlsEnabled(true);
+  PlanSettings.options.PopOptions();
+  Wsad.PopScope();
+  // Its handler applies the matching preset over the restored options when
+  // the state changes.
+  PlanSettings.autoEntry.SetChecked(!PlanSettings.options.szczegWOczku);
+  dogrywkaMode = 0;
+}
+
+void Tffplan::DropDogrywka() {
+  // The saved copies belong to the school that was replaced: they are
+  // forgotten, not applied, and the loaded options stay as they are.
+  SetDogrywkaControlsEnabled(true);
+  PlanSettings.options.DropOptions();
+  if (dogrywkaMode) Wsad.DropScope();
+  dogrywkaMode = 0;
+  SmallButtons[kDogrywkaToggle]->setChecked(false);
+  {
+    const QSignalBlocker block(auxiliaryItems[kDogrywkaToggle]);
+    auxiliaryItems[kDogrywkaToggle]->setChecked(false);
+  }
+  if (ffkonc && ffkonc->isVisible()) ffkonc->close();
+  PlanSettings.autoEntry.SetCheckedQuietly(!PlanSettings.options.szczegWOczku);
+  const QSignalBlocker block(CheckBox1);
+  CheckBox1->setChecked(PlanSettings.autoEntry.Checked());
+}
+
+void Tffplan::SetDogrywkaControlsEnabled(bool on) {
+  PlanSettings.autoEntry.SetEnabled(on);
+  CheckBox1->setEnabled(on);
+  SpeedButton1->setEnabled(on);
 }
 
 void Tffplan::CellEdi1ZmianaKomorki(int, int) {

@@ -177,6 +177,12 @@ class Tffplan : public QMainWindow {
   // A change told by another window (or a load): the grid follows the data.
   void DataChangedElsewhere(TChange change);
   void FormClose();
+  // Toggle 5's mode: the options and the scope saved once on entry and
+  // restored on leaving; after a replaced school the copies are dropped.
+  void EnterDogrywka();
+  void LeaveDogrywka();
+  void DropDogrywka();
+  void SetDogrywkaControlsEnabled(bool on);
 };
 
 extern TOwned<Tffplan> ffplan;

@@ -6,8 +6,15 @@ namespace {
 // The room window previews keys as the teacher window does, so that R and
 // Esc work wherever its focus is.
 const TTimetableDesign kDesign = {
-    "ffplansal", "Plan izb lekcyjnych", "Plan sal ", 960, QRect(200, 108, 435, 300),
-    Qt::Window,  TrailerWindow::ffsale,
+    "ffplansal",
+    "Plan izb lekcyjnych",
+    "Plan sal ",
+    960,
+    QRect(200, 108, 435, 300),
+    Qt::Window,
+    TrailerWindow::ffsale,
+    3,
+    "Tygodniowy plan lekcji dla sal",
 };
 }  // namespace
 

@@ -10,7 +10,10 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/fdruk.h"
+#include "grid/windows/fhtml.h"
 #include "plan/fplan.h"
+#include "plan/fretusz.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -61,9 +64,9 @@ TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
   SpeedButton3 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Publikuj w Internecie", "WWW");
   SpeedButton4 = MakeSpeedButton(Panel1, QRect(72, 8, 32, 32), "Retusz oczka", "RETUSZ");
   SpeedButton2 = MakeSpeedButton(Panel1, QRect(112, 8, 32, 32), "Ukryj", "KONIEC");
-  // Printing is wired with the print window; the HTML page and the retouch
-  // editor come with their own windows.
-  for (QToolButton* b : {SpeedButton1, SpeedButton3, SpeedButton4}) b->setEnabled(false);
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
+  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
 
   ColorGrid1 = new TColorPicker(Panel1, 8);
@@ -204,10 +207,27 @@ void TTimetableWindow::ColorGrid1Click() {
   CellEdi1->RefreshAll();
 }
 
-// Printing, the HTML page and the retouch editor: their buttons are disabled.
-void TTimetableWindow::SpeedButton1Click() {}
-void TTimetableWindow::SpeedButton3Click() {}
-void TTimetableWindow::SpeedButton4Click() {}
+void TTimetableWindow::SpeedButton1Click() {
+  PrintGrid(*CellEdi1, "Kelto");
+  CellEdi1->setFocus();
+}
+
+void TTimetableWindow::SpeedButton3Click() {
+  if (ffhtml) ffhtml->ShowForGrid(CellEdi1, ToQ(PL("Plan")), QString::fromUtf8(design_.pageText));
+}
+
+void TTimetableWindow::SpeedButton4Click() {
+  const int r = ResourceOfColumn(CellEdi1->CurX()), m = SlotOfRow(CellEdi1->CurY());
+  if (r < 0 || m < 0 || uint32_t(r) >= ResourceCount() || uint32_t(m) >= Slots() || !ffretusz) return;
+  // The editor offers the cell's first strip as it is painted now.
+  TTekstOczka cell(kWhite, Lewo);
+  ResourceCellText(cell, uint8_t(r), uint32_t(m));
+  {
+    TOwnEdit own(editing_);
+    ffretusz->Edit(design_.noteKind, cell.Text[0], uint8_t(r), uint32_t(m));
+  }
+  CellEdi1->RefreshCell(CellEdi1->CurX(), CellEdi1->CurY());
+}
 
 // ------------------------------------------------------------ the layout record
 

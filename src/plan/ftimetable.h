@@ -30,6 +30,8 @@ struct TTimetableDesign {
   QRect bounds;
   Qt::WindowFlags flags;
   TrailerWindow dataWindow;  // the resources' data window, for the header colours
+  int32_t noteKind;          // the retouch notes' kind: 0 teacher, 3 room
+  const char* pageText;      // UTF-8: the published page's text before the table
 };
 
 class TTimetableWindow : public QWidget {
@@ -62,9 +64,9 @@ class TTimetableWindow : public QWidget {
   void CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const;
   void CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState shift);
   void ColorGrid1Click();
-  void SpeedButton1Click();  // print (wired with printing: disabled)
-  void SpeedButton3Click();  // HTML page (not built yet: disabled)
-  void SpeedButton4Click();  // retouch note (not built yet: disabled)
+  void SpeedButton1Click();  // print
+  void SpeedButton3Click();  // the web page
+  void SpeedButton4Click();  // retouch note of the cursor cell
   void SpeedButton2Click();  // "Ukryj"
 
  protected:

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "grid/html.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +174,7 @@ TEST_F(SafeFileTest, EachKindOfSaveLeavesWhatItShould) {
     const char* reason;                 // part of the failure's text
     uid_t folderOwner = 0;
     mode_t folderMode = 0755;
+    bool page = false;  // the web page's writer saves, not the data file's
   };
   const Case cases[] = {
       {"a new name",
@@ -350,6 +352,25 @@ TEST_F(SafeFileTest, EachKindOfSaveLeavesWhatItShould) {
        {},
        {longName},
        ""},
+      {"a web page through a link to the published page",
+       false,
+       [](const fs::path& d) {
+         Write(d / "plan.html", kOld, 0644);
+         fs::create_symlink("plan.html", d / "www.html");
+         return std::string("www.html");
+       },
+       "plan.html",
+       true,
+       0644,
+       false,
+       false,
+       1,
+       {"www.html"},
+       {"plan.html", "www.html"},
+       "",
+       0,
+       0755,
+       true},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -363,7 +384,14 @@ TEST_F(SafeFileTest, EachKindOfSaveLeavesWhatItShould) {
     bool threw = false, skipped = false;
     TSafeFileLayer layer;
     const std::string error = RunAs(
-        c.asNobody ? &nobody : nullptr, [&] { layer.WriteFileBytes(d / name, kNew); }, threw, skipped);
+        c.asNobody ? &nobody : nullptr,
+        [&] {
+          if (c.page)
+            WriteHtmlPage(layer, d / name, AnsiString(kNew.begin(), kNew.end()));
+          else
+            layer.WriteFileBytes(d / name, kNew);
+        },
+        threw, skipped);
     if (skipped) {
       ADD_FAILURE() << "could not take on the user 'nobody'";
       continue;

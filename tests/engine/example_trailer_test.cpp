@@ -193,7 +193,7 @@ TEST_F(ExampleTrailerTest, TheSummaryKeepsClearOfTheOthersAndHoldsItsNames) {
   EXPECT_TRUE(OnScreen(f));
   EXPECT_FALSE(Overlap(f, Rect{m.left, m.top, m.right, m.bottom}));
   for (TrailerWindow other : {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffplannaucz,
-                              TrailerWindow::ffplansal})
+                              TrailerWindow::ffplansal, TrailerWindow::ffkonc})
     EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
 
   const std::vector<int32_t>& w = l.grid.colWidths;
@@ -214,6 +214,30 @@ TEST_F(ExampleTrailerTest, TheSummaryKeepsClearOfTheOthersAndHoldsItsNames) {
   EXPECT_GE(l.bounds.bottom - l.bounds.top, 49 + kScrollBar + 11 * (kLine + 1));
 }
 
+TEST_F(ExampleTrailerTest, TheMissingLessonsListStaysClearOfTheWindowsItWorksWith) {
+  const TWindowLayout& konc = trailer.Layout(TrailerWindow::ffkonc);
+  ASSERT_GT(konc.bounds.right, konc.bounds.left);
+  const Rect f = Frame(konc.bounds);
+  EXPECT_TRUE(OnScreen(f));
+  const Rect main{trailer.mainWindow.left, trailer.mainWindow.top, trailer.mainWindow.right,
+                  trailer.mainWindow.bottom};
+  EXPECT_FALSE(Overlap(f, main));
+  for (TrailerWindow w : {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffplannaucz,
+                          TrailerWindow::ffplansal}) {
+    SCOPED_TRACE(int(w));
+    EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(w).bounds)));
+  }
+  // The headers "Przedmiot", "Nauczyciel", "Niedobór" fit their columns,
+  // and the columns the window.
+  const std::vector<int32_t>& cols = konc.grid.colWidths;
+  ASSERT_EQ(cols.size(), 4u);
+  const char* headers[] = {"Przedmiot", "Nauczyciel", "Niedobór"};
+  for (size_t i = 0; i < 3; ++i) EXPECT_GE(cols[i + 1], TextWidth(headers[i])) << headers[i];
+  int sum = 0;
+  for (int32_t w : cols) sum += w;
+  EXPECT_LE(sum + kScrollBar, konc.bounds.right - konc.bounds.left);
+}
+
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {
   TArchiveTrailer back;
   const TLoadResult r = LoadArchive(WriteArchiveImage(trailer), kArchiveOwn, back);
@@ -227,7 +251,7 @@ TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults)
         window == TrailerWindow::fflistac || window == TrailerWindow::ffnaucz ||
         window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale ||
         window == TrailerWindow::ffplannaucz || window == TrailerWindow::ffplansal ||
-        window == TrailerWindow::ffmprzydz)
+        window == TrailerWindow::ffmprzydz || window == TrailerWindow::ffkonc)
       continue;
     EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
   }

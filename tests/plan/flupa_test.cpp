@@ -6,6 +6,7 @@
 #include "plan/flupa.h"
 
 #include <QLabel>
+#include <QToolButton>
 
 #include "data/archive.h"
 #include "plan_fixture.h"
@@ -304,6 +305,8 @@ TEST_F(OneCellEditorTest, ACellThatShrinksOrASchoolReplacedShowsOnlyWhatIsThere)
       .Placed(Slot(0, 0), 0, 1)
       .Placed(Slot(0, 0), 0, 2);
   Open();
+  // Toggle 4 down: the plan's commands keep the editor on its cursor cell.
+  plan->SmallButtons[3]->setChecked(true);
   ShowCell(Slot(0, 0), 0);
   lupa->CellEdi1->SetCurY(2);
   // The plan's Delete empties the cell under the editor's cursor row.

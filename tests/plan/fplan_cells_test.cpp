@@ -294,11 +294,11 @@ TEST_F(PlanWindowTest, ClearingThePlanKeepsTheDataBansAndLocks) {
 TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
   SmallSchool();
   Open();
-  // Toggles 1 to 5 and their items wait for their windows; 6 and 7 work.
+  // All seven toggles and their items work.
   for (size_t i = 0; i < plan->SmallButtons.size(); ++i) {
     SCOPED_TRACE(i + 1);
-    EXPECT_EQ(plan->SmallButtons[i]->isEnabled(), i >= 5);
-    EXPECT_EQ(plan->auxiliaryItems[i]->isEnabled(), i >= 5);
+    EXPECT_TRUE(plan->SmallButtons[i]->isEnabled());
+    EXPECT_TRUE(plan->auxiliaryItems[i]->isEnabled());
   }
   for (QAction* a : {plan->Cofnijwpisy1, plan->Przywrwpisy1}) EXPECT_FALSE(a->isEnabled());
   EXPECT_TRUE(plan->Drukuj1->isEnabled());
@@ -309,8 +309,10 @@ TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
     EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
   }
-  QTest::keyClick(grid, Qt::Key_1);  // a disabled toggle does not flip
-  EXPECT_FALSE(plan->SmallButtons[0]->isChecked());
+  QTest::keyClick(grid, Qt::Key_1);  // the main keyboard's digit flips its toggle
+  EXPECT_TRUE(plan->SmallButtons[0]->isChecked());
+  QTest::keyClick(grid, Qt::Key_1, Qt::KeypadModifier);  // the keypad's does not
+  EXPECT_TRUE(plan->SmallButtons[0]->isChecked());
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_FALSE(plan->isVisible());
   EXPECT_EQ(dataChanged, std::vector<int>{6});

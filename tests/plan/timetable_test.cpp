@@ -3,10 +3,15 @@
 // with the lessons), the headers' and labels' colours against the data
 // windows' live colours, and how they follow the plan window and move its
 // cursor.
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 
 #include "data/archive.h"
+#include "data/dysp.h"
 #include "gen_school.h"
+#include "grid/windows/fhtml.h"
+#include "plan/fretusz.h"
 #include "support/test_paths.h"
 #include "timetable_fixture.h"
 
@@ -256,9 +261,7 @@ TEST_F(TimetableTest, TheTimetablesFollowThePlanCursor) {
   EXPECT_FALSE(teachers->isVisible());
   EXPECT_FALSE(plan->auxiliaryItems[5]->isChecked());
   EXPECT_TRUE(rooms->isVisible());
-  // Keys 1 to 5 do nothing; the menu items of 6 and 7 toggle.
-  QTest::keyClick(grid, Qt::Key_3);
-  EXPECT_FALSE(plan->SmallButtons[2]->isChecked());
+  // The menu items toggle as the keys do.
   plan->auxiliaryItems[5]->trigger();
   EXPECT_TRUE(teachers->isVisible());
   EXPECT_TRUE(plan->SmallButtons[5]->isChecked());
@@ -334,7 +337,7 @@ TEST_F(TimetableTest, ClosingThePlanClosesBothAndAHiddenWindowIsNotClosedAgain) 
   teachers->SpeedButton2->click();
   EXPECT_FALSE(teachers->isVisible());
   for (QToolButton* b : {teachers->SpeedButton1, teachers->SpeedButton3, teachers->SpeedButton4})
-    EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(b->isEnabled());
   teachers->removeEventFilter(&teacherCloses);
   rooms->removeEventFilter(&roomCloses);
 }
@@ -455,3 +458,85 @@ TEST_F(TimetableTest, PicturesOfTheTimetablesOnTheExampleSchool) {
 }
 
 }  // namespace
+
+// R in a timetable edits the note of its own resource (a teacher's or a
+// room's, never the class's), offering the cell as painted; the window
+// repaints the cell, and the plan, which shows class notes only, keeps its own.
+TEST_F(TimetableTest, RetouchingATimetableCellWritesTheResourcesNote) {
+  ffretusz.Create();
+  struct DestroyAfter {
+    ~DestroyAfter() { ffretusz.Destroy(); }
+  } destroyAfter;
+  struct Case {
+    const char* name;
+    int toggle;
+    int column;  // the resource's data column
+    const char* offered;
+    std::function<TNewRetusz&()> notes;
+  };
+  const Case cases[] = {
+      {"teacher Kowalski", 6, 1, "1a\nMatematyka\n101", [] { return std::ref((*Nauczle)[0].retusz); }},
+      {"room 102", 7, 2, "1b\nMatematyka\nKowalski", [] { return std::ref((*Sale)[1].retusz); }},
+  };
+  JointSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Toggle(c.toggle);
+    TTimetableWindow& w = c.toggle == 6 ? static_cast<TTimetableWindow&>(*teachers) : *rooms;
+    w.CellEdi1->FocusCell(c.column, Slot(0, 1) + 1, true);
+    RepaintSpy spy(*w.CellEdi1);
+    QString offered;
+    modal::Arm([&](QDialog&) {
+      offered = ffretusz->Memo1->toPlainText();
+      ffretusz->Memo1->setPlainText(U("Rada pedagogiczna"));
+      spy.Clear();
+      ffretusz->SpeedButton1->click();
+      return int(QDialog::Accepted);
+    });
+    QTest::keyClick(w.CellEdi1, Qt::Key_R);
+    EXPECT_EQ(offered, U(c.offered));
+    AnsiString note;
+    EXPECT_TRUE(c.notes().GetText(note, Slot(0, 1)));
+    EXPECT_EQ(ToQ(note), U("Rada pedagogiczna"));
+    EXPECT_TRUE(spy.Covers(c.column + 1, Slot(0, 1) + 2)) << "the grid's cell, past its header";
+    EXPECT_EQ(StripsOf(w, c.column, Slot(0, 1) + 1), std::vector<QString>{U("Rada pedagogiczna")});
+    EXPECT_EQ((*Oddzialy)[0].retusz.Count(), 0u);
+    EXPECT_NE(Strips(1, Slot(0, 1) + 1), std::vector<QString>{U("Rada pedagogiczna")});
+    Toggle(c.toggle);
+  }
+}
+
+// Print and the web page take the timetable's grid with its own texts.
+TEST_F(TimetableTest, TheWebPageOfATimetableCarriesItsOwnText) {
+  ffhtml.Create();
+  struct DestroyAfter {
+    ~DestroyAfter() { ffhtml.Destroy(); }
+  } destroyAfter;
+  JointSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 1));
+  Toggle(6);
+  Toggle(7);
+  const struct {
+    TTimetableWindow* w;
+    const char* text;
+  } cases[] = {{teachers, "Tygodniowy plan lekcji w wersji nauczycielskiej"},
+               {rooms, "Tygodniowy plan lekcji dla sal"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TCellEdi* bound = nullptr;
+    QString title, text;
+    modal::Arm([&](QDialog&) {
+      bound = ffhtml->Grid;
+      title = ffhtml->ftyt_strony->text();
+      text = ffhtml->fkomentarz->toPlainText();
+      return int(QDialog::Rejected);
+    });
+    c.w->SpeedButton3->click();
+    EXPECT_EQ(bound, c.w->CellEdi1);
+    EXPECT_EQ(title, U("Plan"));
+    EXPECT_EQ(text, U(c.text));
+  }
+}

@@ -620,15 +620,32 @@ TArchiveTrailer ExampleTrailer() {
     tg.rowHeights[1] = kHeaderHeight + 2;  // one line: the surname or the room's name
   }
 
-  // The assignment summary at the right edge, below the variant lists and
-  // above the timetables: the longest subject names ("Edukacja dla
-  // bezpieczeństwa") whole, and a teacher's subjects in view at once.
+  // The missing-lessons list at the right edge just above the timetables,
+  // clear of the variant lists that a placement in its mode brings up; its
+  // columns hold a subject's name, a surname and the shortfall.
+  const std::vector<int32_t> missingColumns = {30, 130, 110, 70};
+  const int missingHeight = 275;
+  TWindowLayout& missing = t.Layout(TrailerWindow::ffkonc);
+  const int missingWidth = ListWidth(missingColumns);
+  missing.bounds =
+      Place(kScreenWidth - t.mainWindow.left - missingWidth - 2 * kBorder,
+            timetableTop - kGap - missingHeight - kTitleBar - kBorder, missingWidth, missingHeight);
+  missing.grid.DefaultSzerIo = 100;
+  missing.grid.DefaultWysIo = 14;
+  missing.grid.OczkoKolor = 0xC0C0C0;  // the window's own silver
+  missing.grid.colWidths = missingColumns;
+  missing.grid.rowHeights = {25, 14};
+
+  // The assignment summary left of the missing-lessons list, which opens it,
+  // below the variant lists and above the timetables: the longest subject
+  // names ("Edukacja dla bezpieczeństwa") whole, and a teacher's subjects in
+  // view at once.
   const std::vector<int32_t> summaryColumns = {30, 200, 100, 100, 100};
   const int summaryWidth = ListWidth(summaryColumns);
   const int summaryHeight = timetableTop - kSummaryTop - kTitleBar - kBorder - kGap;
   TWindowLayout& summary = t.Layout(TrailerWindow::ffmprzydz);
-  summary.bounds = Place(kScreenWidth - 2 * kBorder - summaryWidth - t.mainWindow.left, kSummaryTop,
-                         summaryWidth, summaryHeight);
+  summary.bounds = Place(missing.bounds.left - kGap - 2 * kBorder - summaryWidth, kSummaryTop, summaryWidth,
+                         summaryHeight);
   summary.grid.DefaultSzerIo = 100;
   summary.grid.DefaultWysIo = 14;
   summary.grid.colWidths = summaryColumns;

@@ -1,0 +1,494 @@
+// The missing-lessons window and the Dogrywka mode driven through the plan
+// window: the list of shortfalls, the marks the engine gives with nothing
+// placed, entering and leaving the mode in both working modes, the plan
+// closed and reopened or the school replaced while it is on, and all seven
+// toggles opening, following and closing their windows.
+#include "plan/fkonc.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include "data/archive.h"
+#include "engine/missing.h"
+#include "grid/windows/fopcje.h"
+#include "plan/fdysp.h"
+#include "plan/flupa.h"
+#include "plan/fmprzyd.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
+#include "plan/fwolsale.h"
+#include "plan_fixture.h"
+
+namespace {
+
+class MissingLessonsTest : public PlanWindowTest {
+ protected:
+  Tffkonc* konc = nullptr;
+
+  void SetUp() override {
+    PlanWindowTest::SetUp();
+    ffdysp.Create();
+    ffdyspOddz.Create();
+    ffdyspNaucz.Create();
+    ffdyspGdzie.Create();
+    fflupa.Create();
+    konc = &ffkonc.Create();
+    ffwolnesale.Create();
+    ffplannaucz.Create();
+    ffplansal.Create();
+    ffopcje.Create();
+  }
+  void TearDown() override {
+    ffopcje.Destroy();
+    ffplansal.Destroy();
+    ffplannaucz.Destroy();
+    ffwolnesale.Destroy();
+    ffkonc.Destroy();
+    fflupa.Destroy();
+    ffdyspGdzie.Destroy();
+    ffdyspNaucz.Destroy();
+    ffdyspOddz.Destroy();
+    ffdysp.Destroy();
+    PlanWindowTest::TearDown();
+  }
+
+  // Two days of four hours. 1a: Matematyka 3 h with Kowalski in 101 (one placed on
+  // Monday's first hour), Fizyka 1 h with Nowak in 102 (placed twice,
+  // Monday's and Tuesday's second hours), Chemia 1 h with Nowak; a ban on Tuesday's first
+  // hour. 1b: Matematyka 1 h with Kowalski, placed on Monday's third hour.
+  static void KoncSchool() {
+    SchoolBuilder()
+        .Period(2, 4)
+        .HourLabels(0, {"8:00", "8:55", "9:50", "10:45"})
+        .HourLabels(1, {"8:00", "8:55", "9:50", "10:45"})
+        .Teacher("Kowalski")
+        .Teacher("Nowak")
+        .Class("1a")
+        .Class("1b")
+        .Room("101")
+        .Room("102")
+        .Subject("Matematyka")
+        .Subject("Fizyka")
+        .Subject("Chemia")
+        .Cell(0, 0, 3, 0, 0)
+        .Cell(0, 1, 1, 1, 1)
+        .Cell(0, 2, 1, 1)
+        .Cell(1, 0, 1, 0)
+        .Placed(Slot(0, 0), 0, 0)
+        .Placed(Slot(0, 1), 0, 1)
+        .Placed(Slot(1, 1), 0, 1)
+        .Placed(Slot(0, 2), 1, 0);
+    (*Oddzialy)[0].subjects[Slot(1, 0)].forbidden = 1;
+    BumpDataGeneration();
+  }
+
+  void PlanCursorTo(int c, int m) {
+    grid->FocusCell(Tffplan::ColumnOfClass(c), Tffplan::RowOfSlot(m), true);
+    QApplication::processEvents();
+  }
+  void Toggle(int n) {
+    plan->SmallButtons[size_t(n - 1)]->click();
+    QApplication::processEvents();
+  }
+  // Every row of the list, its three cells joined by " | ".
+  std::vector<QString> Rows() const {
+    std::vector<QString> out;
+    for (int y = 0; y < konc->CellEdi1->Ily(); ++y) {
+      QStringList cells;
+      for (int x = 0; x < 3; ++x) {
+        TTekstOczka cell(konc->CellEdi1->OczkoKolor(), Lewo);
+        konc->CellEdi1Oczko(x, y, cell);
+        cells << ToQ(cell.Text[0]);
+      }
+      out.push_back(cells.join(" | "));
+    }
+    return out;
+  }
+  static std::array<bool, 6> SixOptions() {
+    std::array<bool, 6> o{};
+    for (int i = 0; i < 6; ++i) o[size_t(i)] = PlanSettings.options.Option(PlacementOption(i));
+    return o;
+  }
+};
+
+TEST_F(MissingLessonsTest, ListsTheShortfallsAndNotWhatIsOverPlaced) {
+  KoncSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_TRUE(konc->isVisible());
+  EXPECT_EQ(konc->Panel1Caption->text(), U("1a "));
+  // Matematyka 3 - 1; Fizyka placed twice for one hour is not missing.
+  EXPECT_EQ(Rows(), (std::vector<QString>{U("Matematyka | Kowalski | 2"), U("Chemia | Nowak | 1")}));
+  EXPECT_EQ(konc->missing.data, (std::vector<uint8_t>{0, 2}));
+  // The class's availability window shows the first row's subject with its marks.
+  ASSERT_TRUE(ffdyspGdzie->isVisible());
+  EXPECT_EQ(ffdyspGdzie->resourceKind, 1);
+  EXPECT_EQ(ffdyspGdzie->resourceIndex, 0);
+  EXPECT_EQ(ffdyspGdzie->marks, &konc->marks);
+  EXPECT_EQ(ffdyspGdzie->windowTitle(), U("Matematyka"));
+
+  // Another row: the marks and the caption of its subject.
+  konc->CellEdi1->FocusCell(0, 1, true);
+  QApplication::processEvents();
+  EXPECT_EQ(ffdyspGdzie->windowTitle(), U("Chemia"));
+  EXPECT_EQ(Wsad.Selection(WsadDimension::Subjects).Get(2), true);
+  EXPECT_EQ(Wsad.CountOf(WsadDimension::Subjects), 1u);
+}
+
+TEST_F(MissingLessonsTest, AFullyPlacedClassShowsOneRowOfDotsAndTheClassWithoutMarks) {
+  KoncSchool();
+  Open();
+  PlanCursorTo(1, Slot(0, 0));
+  Toggle(5);
+  ASSERT_TRUE(konc->isVisible());
+  EXPECT_EQ(konc->Panel1Caption->text(), U("1b "));
+  EXPECT_EQ(Rows(), std::vector<QString>{U("........ | ........ | ........")});
+  ASSERT_TRUE(ffdyspGdzie->isVisible());
+  EXPECT_EQ(ffdyspGdzie->resourceIndex, 1);
+  EXPECT_EQ(ffdyspGdzie->marks, nullptr);
+  EXPECT_EQ(ffdyspGdzie->windowTitle(), U("1b (1 : 1)"));
+  // A press on the teacher column of a dots row does nothing.
+  unsigned key = 0;
+  konc->CellEdi1Akcja(1, 0, key, kButtonLeft, 0);
+  EXPECT_FALSE(ffdysp->isVisible());
+}
+
+TEST_F(MissingLessonsTest, TheMarksAskTheEngineAndPlaceNothing) {
+  KoncSchool();
+  Open();
+  const std::string before = SchoolDump();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_EQ(konc->marks.Size(), Dni->totalSlots);
+  EXPECT_EQ(SchoolDump(), before);
+  EXPECT_EQ(LessonsPlaced(), 4u);
+  const struct {
+    const char* why;
+    uint32_t slot;
+    uint8_t mark;
+  } cases[] = {
+      {"Kowalski teaches 1b then: only by moving it", Slot(0, 2), kMarkRebuilds},
+      {"a gap for 1a after its second hour", Slot(0, 3), kNoMark},
+      {"1a's entry ban", Slot(1, 0), kNoMark},
+      {"next to Tuesday's Fizyka", Slot(1, 2), kMarkFits},
+      {"a gap after Tuesday's Fizyka", Slot(1, 3), kNoMark},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(konc->marks[c.slot], c.mark);
+  }
+  // The placements from the plan go through the manual choice, of this subject only.
+  EXPECT_TRUE(PlanSettings.options.szczegWOczku);
+  EXPECT_EQ(Wsad.CountOf(WsadDimension::Subjects), 1u);
+  EXPECT_TRUE(Wsad.Selection(WsadDimension::Subjects).Get(0));
+}
+
+TEST_F(MissingLessonsTest, EachSlotStopsAtTheFirstUsableCandidate) {
+  // 1a lacks 3 hours of Matematyka in blocks of 2 and single lessons, with
+  // no rooms wanted; Kowalski teaches 1b on Tuesday's last hour. The block
+  // of 2 from Tuesday's third hour comes first and would move that lesson;
+  // the single lesson after it would move nothing, but the slot's search
+  // has stopped by then.
+  SchoolBuilder()
+      .Period(2, 4)
+      .Teacher("Kowalski")
+      .Class("1a")
+      .Class("1b")
+      .Subject("Matematyka")
+      .Cell(0, 0, 3, 0)
+      .Blocks(0, 0, {2, 1, 1, 1, 1, 1})
+      .Cell(1, 0, 1, 0)
+      .Placed(Slot(1, 3), 1, 0);
+  PlanSettings.options.wpisujSale = false;
+  Open();
+  PlanCursorTo(0, Slot(0, 0));
+  Toggle(5);
+  EXPECT_EQ(konc->marks[Slot(1, 2)], kMarkRebuilds);
+  EXPECT_EQ(konc->marks[Slot(1, 3)], kMarkRebuilds);
+  // Monday, where Kowalski teaches nothing, is free.
+  EXPECT_EQ(konc->marks[Slot(0, 0)], kMarkFits);
+}
+
+TEST_F(MissingLessonsTest, PInTheModeOffersTheChosenSubjectOnlyAndTheMarksFollowAtOnce) {
+  KoncSchool();
+  Manual();
+  Open();
+  PlanCursorTo(0, Slot(1, 2));
+  Toggle(5);
+  ASSERT_EQ(konc->marks[Slot(1, 3)], kNoMark);  // a gap after Tuesday's Fizyka
+  std::set<uint8_t> offered;
+  modal::Arm([&offered](QDialog& d) {
+    for (const TPozycjaMenuPrzedm& v : ListaWariantow.variants)
+      if (v.code == vcAccepted) offered.insert(v.subject);
+    auto& w = static_cast<Tfflistab&>(d);
+    w.CellEdi1->SetCurY(RowOfSubject(w, "Matematyka"));
+    QApplication::processEvents();
+    fflistac->CellEdi1->SetCurY(RoomRowOf("101"));
+    w.Button1->click();
+    return d.result();
+  });
+  QTest::keyClick(grid, Qt::Key_P);
+  QApplication::processEvents();
+  EXPECT_EQ(offered, std::set<uint8_t>{0});
+  EXPECT_EQ(SubjectsOf(0, Slot(1, 2)), std::vector<uint8_t>{0});
+  // The list and the marks follow the placement at once: the last hour
+  // leaves no gap now.
+  EXPECT_EQ(Rows()[0], U("Matematyka | Kowalski | 1"));
+  EXPECT_EQ(konc->marks[Slot(1, 3)], kMarkFits);
+  TUCharWektor fresh;
+  CollectSubjectMarks(0, 0, fresh);
+  EXPECT_EQ(konc->marks.data, fresh.data);
+}
+
+TEST_F(MissingLessonsTest, EnteringAndLeavingRestoresTheOptionsOfEitherMode) {
+  const struct {
+    const char* name;
+    bool automatic;
+  } cases[] = {{"manual", false}, {"automatic", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    KoncSchool();
+    Open();
+    c.automatic ? Automatic() : Manual();
+    // The user's own choices beside the preset's.
+    PlanSettings.options.tylkoPrzedmDziel = false;
+    PlanSettings.options.bezKasu = false;
+    PlanSettings.options.zespBlokCalyWeWsadzie = true;
+    const std::array<bool, 6> saved = SixOptions();
+    Wsad.SetFromPlanRange(0, 0, 1, 7);
+    const TScopeBits userSubjects = Wsad.Selection(WsadDimension::Subjects);
+
+    PlanCursorTo(0, Slot(0, 3));
+    Toggle(5);
+    EXPECT_EQ(plan->dogrywkaMode, 1);
+    EXPECT_FALSE(plan->CheckBox1->isEnabled());
+    EXPECT_FALSE(plan->SpeedButton1->isEnabled());
+    EXPECT_FALSE(PlanSettings.options.Signal(9));
+    EXPECT_FALSE(PlanSettings.options.signalsEnabled);  // the automatic preset ran
+    EXPECT_TRUE(PlanSettings.options.optionsSaved);
+    EXPECT_EQ(Wsad.SavedDepth(), 1u);
+    // Moves in the mode save nothing more.
+    PlanCursorTo(0, Slot(1, 2));
+    PlanCursorTo(1, Slot(0, 0));
+    EXPECT_EQ(Wsad.SavedDepth(), 1u);
+
+    Toggle(5);
+    EXPECT_FALSE(konc->isVisible());
+    EXPECT_FALSE(ffdyspGdzie->isVisible());
+    EXPECT_EQ(plan->dogrywkaMode, 0);
+    EXPECT_TRUE(plan->CheckBox1->isEnabled());
+    EXPECT_TRUE(plan->SpeedButton1->isEnabled());
+    EXPECT_FALSE(PlanSettings.options.optionsSaved);
+    EXPECT_EQ(Wsad.SavedDepth(), 0u);
+    EXPECT_EQ(Wsad.Selection(WsadDimension::Subjects), userSubjects);
+    EXPECT_FALSE(PlanSettings.options.Signal(9));  // not among the saved options
+    EXPECT_EQ(plan->CheckBox1->isChecked(), c.automatic);
+    if (c.automatic) {
+      EXPECT_EQ(SixOptions(), saved);
+    } else {
+      // The manual preset ran again through the check box.
+      EXPECT_TRUE(PlanSettings.options.tylkoPrzedmDziel);
+      EXPECT_TRUE(PlanSettings.options.szczegWOczku);
+      EXPECT_FALSE(PlanSettings.options.bezKasu);
+      EXPECT_TRUE(PlanSettings.options.zespBlokCalyWeWsadzie);
+      EXPECT_TRUE(PlanSettings.scopeFromCursor.Checked());
+    }
+    plan->close();
+  }
+}
+
+TEST_F(MissingLessonsTest, ThePlanClosedAndReopenedInTheModeShowsItAgainSavingNothingMore) {
+  KoncSchool();
+  Manual();
+  Open();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_TRUE(konc->isVisible());
+  konc->CellEdi1->FocusCell(1, 0, true);
+  QApplication::processEvents();
+  unsigned key = 0;
+  konc->CellEdi1Akcja(1, 0, key, kButtonLeft, 0);  // Kowalski's availability
+  ASSERT_TRUE(ffdysp->isVisible());
+  EXPECT_EQ(ffdysp->resourceKind, 0);
+  EXPECT_EQ(ffdysp->resourceIndex, 0);
+
+  plan->close();
+  EXPECT_FALSE(konc->isVisible());
+  EXPECT_FALSE(ffdysp->isVisible());  // opened by the list, closed with it
+  EXPECT_FALSE(ffdyspGdzie->isVisible());
+  EXPECT_EQ(plan->dogrywkaMode, 1);
+  EXPECT_TRUE(plan->SmallButtons[4]->isChecked());
+  EXPECT_TRUE(PlanSettings.options.optionsSaved);
+  EXPECT_EQ(Wsad.SavedDepth(), 1u);
+
+  Open();
+  EXPECT_TRUE(konc->isVisible());
+  EXPECT_FALSE(plan->CheckBox1->isEnabled());
+  EXPECT_FALSE(plan->SpeedButton1->isEnabled());
+  EXPECT_EQ(Wsad.SavedDepth(), 1u);
+  Toggle(5);
+  EXPECT_EQ(Wsad.SavedDepth(), 0u);
+  EXPECT_FALSE(plan->CheckBox1->isChecked());  // back to manual work
+}
+
+TEST_F(MissingLessonsTest, AReplacedSchoolKeepsItsOwnOptionsAndEndsTheMode) {
+  KoncSchool();
+  Manual();
+  Open();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_EQ(plan->dogrywkaMode, 1);
+  // The mode works automatically; the file's options are for manual work.
+  ASSERT_TRUE(plan->CheckBox1->isChecked());
+  TPlanOptions loaded;
+  loaded.szczegWOczku = true;
+  loaded.tylkoPrzedmDziel = false;
+  loaded.bezKasu = false;
+  {
+    // A file opened: its data and its options record replace the old.
+    TEditScope load(TChange::SchoolReplaced, TEditScope::Counted, TEditScope::Unmarked);
+    CreateDataObjects();
+    KoncSchool();
+    PlanSettings.options.FromRecord(loaded.ToRecord());
+  }
+  EXPECT_EQ(plan->dogrywkaMode, 0);
+  EXPECT_FALSE(plan->SmallButtons[4]->isChecked());
+  EXPECT_FALSE(plan->auxiliaryItems[4]->isChecked());
+  EXPECT_FALSE(konc->isVisible());
+  EXPECT_TRUE(konc->missing.data.empty());
+  EXPECT_FALSE(PlanSettings.options.optionsSaved);
+  EXPECT_EQ(Wsad.SavedDepth(), 0u);
+  EXPECT_TRUE(plan->CheckBox1->isEnabled());
+  EXPECT_TRUE(plan->SpeedButton1->isEnabled());
+  // The box follows the loaded options, and no preset overwrote them.
+  EXPECT_FALSE(plan->CheckBox1->isChecked());
+  EXPECT_FALSE(PlanSettings.autoEntry.Checked());
+  EXPECT_FALSE(PlanSettings.options.tylkoPrzedmDziel);
+  EXPECT_FALSE(PlanSettings.options.bezKasu);
+  EXPECT_TRUE(PlanSettings.options.szczegWOczku);
+}
+
+TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
+  KoncSchool();
+  Open();
+  const struct {
+    const char* name;
+    QWidget* window;
+    // What the window is aimed at: after a move to Monday's first hour of
+    // 1a (Matematyka, Kowalski) and after one to Tuesday's second (Fizyka, Nowak).
+    std::function<QString()> aim;
+    QString atFirst, atSecond;
+  } cases[] = {
+      {"1 free rooms", ffwolnesale.get(), [] { return ffwolnesale->Panel1Caption->text(); },
+       U("Poniedziałek, 8:00 "), U("Wtorek, 8:55 ")},
+      {"2 class", ffdyspOddz.get(),
+       [] { return ffdyspOddz->windowTitle() + QString(" @%1").arg(ffdyspOddz->CellEdi1->CurY()); },
+       U("1a (5 : 3) @0"), U("1a (5 : 3) @1")},
+      {"3 teacher", ffdyspNaucz.get(), [] { return ffdyspNaucz->windowTitle(); }, U(" Kowalski (4 : 2)"),
+       U(" Nowak (2 : 2)")},
+      {"4 one cell", fflupa.get(), [] { return fflupa->P_gornyCaption->text(); }, U("Pon, 8:00, 1a "),
+       U("Wto, 8:55, 1a ")},
+      {"5 missing", ffkonc.get(),
+       [] { return ffkonc->Panel1Caption->text() + QString::number(ffkonc->slot); }, U("1a 0"), U("1a 5")},
+      {"6 teachers", ffplannaucz.get(),
+       [] { return QString("%1/%2").arg(ffplannaucz->CellEdi1->CurX()).arg(ffplannaucz->CellEdi1->CurY()); },
+       U("1/1"), U("2/6")},
+      {"7 rooms", ffplansal.get(),
+       [] { return QString("%1/%2").arg(ffplansal->CellEdi1->CurX()).arg(ffplansal->CellEdi1->CurY()); },
+       U("1/1"), U("2/6")},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    PlanCursorTo(0, Slot(0, 0));
+    Toggle(int(i) + 1);
+    ASSERT_TRUE(c.window->isVisible());
+    EXPECT_TRUE(plan->auxiliaryItems[i]->isChecked());
+    EXPECT_EQ(c.aim(), c.atFirst);
+    PlanCursorTo(0, Slot(1, 1));
+    EXPECT_EQ(c.aim(), c.atSecond);
+    // A move from the availability window re-aims it.
+    plan->MoveCursorFor(0, Slot(0, 0), false);
+    QApplication::processEvents();
+    EXPECT_EQ(c.aim(), c.atFirst);
+    // The key flips it as the button does.
+    QTest::keyClick(grid, Qt::Key(Qt::Key_1 + int(i)));
+    QApplication::processEvents();
+    EXPECT_FALSE(c.window->isVisible());
+    EXPECT_FALSE(plan->auxiliaryItems[i]->isChecked());
+  }
+}
+
+TEST_F(MissingLessonsTest, ClosingThePlanClosesEveryAuxiliaryWindow) {
+  KoncSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 0));
+  for (int n = 1; n <= 7; ++n) Toggle(n);
+  QWidget* const windows[] = {ffwolnesale.get(), ffdyspOddz.get(),  ffdyspNaucz.get(), fflupa.get(),
+                              ffkonc.get(),      ffdyspGdzie.get(), ffplannaucz.get(), ffplansal.get()};
+  for (QWidget* w : windows) EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+  plan->close();
+  for (QWidget* w : windows) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_EQ(dataChanged, std::vector<int>{6});
+}
+
+TEST_F(MissingLessonsTest, ItsLayoutRecordComesBackAsItWasSaved) {
+  KoncSchool();
+  konc->ShowForClass(0, 0);
+  konc->move(400, 120);
+  konc->resize(420, 300);
+  konc->CellEdi1->SetColWidth(1, 150);
+  konc->CellEdi1->SetOczkoKolor(kAqua);
+  TWindowLayout first;
+  konc->SaveLayout(first);
+
+  ffkonc.Create();
+  konc = ffkonc.get();
+  konc->LoadLayout(first);
+  TWindowLayout second;
+  konc->SaveLayout(second);
+  TMemoryStream a, b;
+  first.Write(a);
+  second.Write(b);
+  EXPECT_EQ(a.Bytes(), b.Bytes());
+  EXPECT_EQ(konc->CellEdi1->ColWidth(1), 150);
+  EXPECT_EQ(konc->CellEdi1->Ilx(), 3);
+
+  ffkonc.Create();
+  konc = ffkonc.get();
+  konc->LoadLayout(TWindowLayout());
+  EXPECT_EQ(konc->size(), QSize(366, 275));
+  EXPECT_EQ(konc->CellEdi1->OczkoKolor(), kSilver);
+}
+
+}  // namespace
+
+namespace {
+
+// A right press on a row's teacher shows that teacher's assignment with the
+// cursor on the row's subject and class; closing the list closes it.
+TEST_F(MissingLessonsTest, ARightPressOnTheTeacherShowsTheSummaryOnThatRow) {
+  ffmprzydz.Create();
+  KoncSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_EQ(Rows(), (std::vector<QString>{U("Matematyka | Kowalski | 2"), U("Chemia | Nowak | 1")}));
+  konc->CellEdi1->FocusCell(1, 1, true);
+  unsigned key = 0;
+  konc->CellEdi1Akcja(1, 1, key, kButtonRight, 0);
+  ASSERT_TRUE(ffmprzydz->isVisible());
+  EXPECT_EQ(ffmprzydz->kind, 0);
+  EXPECT_EQ(ffmprzydz->index, 1);  // Nowak: Fizyka and Chemia in 1a
+  EXPECT_EQ(ffmprzydz->rows.size(), 2u);
+  EXPECT_EQ(ffmprzydz->CellEdi1->CurY(), ffmprzydz->FindRow(2, 0));
+  EXPECT_EQ(ffmprzydz->CellEdi1->CurY(), 1);
+  EXPECT_EQ(konc->openedMprzydz, 1);
+  konc->close();
+  EXPECT_FALSE(ffmprzydz->isVisible());
+  ffmprzydz.Destroy();
+}
+
+}  // namespace
