@@ -34,11 +34,13 @@
 #include "plan/fdysp.h"
 #include "plan/fkonc.h"
 #include "plan/flupa.h"
+#include "plan/fmprzyd.h"
 #include "plan/fplan.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
+#include "plan/fzaawans.h"
 #include "platform/shell.h"
 
 namespace {
@@ -81,6 +83,9 @@ class TProgramShell : public IProgramShell {
   }
   IFileLayer& Files() override { return SafeFileLayer(); }
   bool SaveDataFile() override { return fplosa && fplosa->Save(); }
+  void ShowProgress() override {
+    if (ffzaawans) ffzaawans->Execute();
+  }
 };
 TProgramShell g_shell;
 
@@ -233,6 +238,13 @@ void WireMissingLessons() {
   ffmenu->AddAppWindow(ffkonc);
 }
 
+// Opened by the progress window and the missing-lessons window; the
+// main window's file commands close it with the others.
+void WireSummaryWindow() {
+  fplosa->hooks.Layout(TrailerWindow::ffmprzydz) = RecordOf<TWindowLayout>(*ffmprzydz);
+  ffmenu->AddAppWindow(ffmprzydz);
+}
+
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
 
 void WireDataCheck() {
@@ -318,6 +330,10 @@ const TWindowStep kSteps[] = {
     {[] { fflupa.Create(); }, WireOneCellEditor, [] { fflupa.Destroy(); }},
     {[] { ffdodaj.Create(); }, [] {}, [] { ffdodaj.Destroy(); }},
     {[] { ffkonc.Create(); }, WireMissingLessons, [] { ffkonc.Destroy(); }},
+    {[] { ffmprzydz.Create(); }, WireSummaryWindow, [] { ffmprzydz.Destroy(); }},
+    // Modal; opened by the plan, the curriculum and block-split windows, and
+    // through the shell by the scope window and its item picker.
+    {[] { ffzaawans.Create(); }, [] {}, [] { ffzaawans.Destroy(); }},
     {[] { ffwsad.Create(); }, WireScopeWindows, [] { ffwsad.Destroy(); }},
     {[] { ffretusz.Create(); }, [] {}, [] { ffretusz.Destroy(); }},
     {[] { ffkontrola.Create(); }, WireDataCheck, [] { ffkontrola.Destroy(); }},

@@ -17,6 +17,7 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "plan/fdysp.h"
+#include "plan/fmprzyd.h"
 #include "plan/fplan.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
@@ -196,7 +197,12 @@ void Tffkonc::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
     ffdysp->ShowForResource(kTeacherKind, t, 0, nullptr, kNone);
     openedDysp = 1;
   }
-  // The right press opens the teacher's micro-assignment, built later.
+  // The teacher's assignment with the cursor on this row; a subject without
+  // its teacher gives the summary an index that shows nothing.
+  if (button == kButtonRight && ffmprzydz) {
+    ffmprzydz->ShowForResource(kTeacherKind, t, p, classIndex);
+    openedMprzydz = 1;
+  }
 }
 
 void Tffkonc::CellEdi1ZmianaKomorki(int, int oldy) {
@@ -252,9 +258,9 @@ void Tffkonc::closeEvent(QCloseEvent* event) {
 }
 
 void Tffkonc::FormClose() {
-  // The micro-assignment window is not built yet; the grid options dialog
-  // is modal and cannot be open now.
+  // The grid options dialog is modal and cannot be open now.
   if (openedDysp && ffdysp && ffdysp->isVisible()) ffdysp->close();
+  if (openedMprzydz && ffmprzydz && ffmprzydz->isVisible()) ffmprzydz->close();
   openedDysp = openedMprzydz = 0;
   if (ffdyspGdzie && ffdyspGdzie->isVisible()) ffdyspGdzie->close();
 }

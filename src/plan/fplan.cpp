@@ -39,6 +39,7 @@
 #include "plan/fplansal.h"
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
+#include "plan/fzaawans.h"
 #include "plan/ttcells.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
@@ -187,9 +188,6 @@ void Tffplan::BuildPanel() {
             [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
     *b.field = t;
   }
-  // Windows of later steps: the progress window.
-  for (QToolButton* t : {SpeedButton7}) t->setEnabled(false);
-
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(2, 81 - 36, 2000, 2);
   Bevel1->setFrameShape(QFrame::HLine);
@@ -349,9 +347,6 @@ void Tffplan::BuildMenu() {
   SalaKolor = radio("Kolor sali");
   BezKoloru = radio("&Bez kolorów");
   BezKoloru->setChecked(true);
-
-  // Windows of later steps.
-  Info1->setEnabled(false);
 }
 
 // ------------------------------------------------------------ opening and closing
@@ -975,8 +970,11 @@ void Tffplan::Odblokujwszystkieoczka1Click() {
   CellEdi1->RefreshAll();
 }
 
-// The progress window is not built yet; the button and the menu are disabled.
-void Tffplan::SpeedButton7Click() {}
+// Not one of the guarded commands: the windows it opens beside it may move
+// the plan's cursor while it is shown.
+void Tffplan::SpeedButton7Click() {
+  if (!busy_ && ffzaawans) ffzaawans->Execute();
+}
 
 void Tffplan::SpeedButton8Click() {
   Command cmd(*this);

@@ -134,7 +134,7 @@ class Tffplan : public QMainWindow {
   void SpeedButton6Click();   // entry ban
   void SpeedButton13Click();  // retouch note of the cursor cell
   void Odblokujwszystkieoczka1Click();
-  void SpeedButton7Click();   // progress window (not built yet: disabled)
+  void SpeedButton7Click();   // the progress window, modal
   void SpeedButton8Click();   // plan options
   void SpeedButton9Click();   // print (not built yet: disabled)
   void SpeedButton12Click();  // the page for the web

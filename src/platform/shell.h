@@ -21,6 +21,9 @@ class IProgramShell {
   // failed (the save has shown its message then). The automaton saves
   // through it after the jobs that ask for it.
   virtual bool SaveDataFile() = 0;
+  // Shows the progress window modally (the scope window and its item picker
+  // open it from below the plan's library). A shell without it shows nothing.
+  virtual void ShowProgress() {}
 };
 
 // Null until the program (or a test) sets it; the windows then act alone.

@@ -182,6 +182,38 @@ TEST_F(ExampleTrailerTest, TheTimetablesLeaveThePlansFirstHoursInViewAndHoldThei
                        Frame(trailer.Layout(TrailerWindow::ffplansal).bounds)));
 }
 
+// The assignment summary comes up beside the work: clear of the main window,
+// the variant lists and the timetables, its columns holding their headers,
+// the subjects' names and the partners' names, several rows in view.
+TEST_F(ExampleTrailerTest, TheSummaryKeepsClearOfTheOthersAndHoldsItsNames) {
+  const TBoundsRect& m = trailer.mainWindow;
+  const TWindowLayout& l = trailer.Layout(TrailerWindow::ffmprzydz);
+  ASSERT_GT(l.bounds.right, l.bounds.left);
+  const Rect f = Frame(l.bounds);
+  EXPECT_TRUE(OnScreen(f));
+  EXPECT_FALSE(Overlap(f, Rect{m.left, m.top, m.right, m.bottom}));
+  for (TrailerWindow other : {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffplannaucz,
+                              TrailerWindow::ffplansal, TrailerWindow::ffkonc})
+    EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+
+  const std::vector<int32_t>& w = l.grid.colWidths;
+  ASSERT_EQ(w.size(), 5u);  // the header column and four
+  int subject = TextWidth(PL("Przedmiot")),
+      partner = std::max(TextWidth(PL("Nauczyciel")), TextWidth(PL("Oddział")));
+  for (const TPrzedm& p : Przedmioty->items) subject = std::max(subject, TextWidth(p.name));
+  for (const TNaucz& t : Nauczle->items) partner = std::max(partner, TextWidth(t.surname));
+  for (const TOddz& k : Oddzialy->items) partner = std::max(partner, TextWidth(k.name));
+  EXPECT_GE(w[1], subject);
+  EXPECT_GE(w[2], partner);
+  EXPECT_GE(w[3], TextWidth(PL("Ile godzin")));
+  EXPECT_GE(w[4], TextWidth(PL("Ile wpisano")));
+  int width = kScrollBar;
+  for (int32_t c : w) width += c + 1;
+  EXPECT_LE(width, l.bounds.right - l.bounds.left);
+  // Below its tool panel and header row, ten subjects of a teacher at least.
+  EXPECT_GE(l.bounds.bottom - l.bounds.top, 49 + kScrollBar + 11 * (kLine + 1));
+}
+
 TEST_F(ExampleTrailerTest, TheMissingLessonsListStaysClearOfTheWindowsItWorksWith) {
   const TWindowLayout& konc = trailer.Layout(TrailerWindow::ffkonc);
   ASSERT_GT(konc.bounds.right, konc.bounds.left);
@@ -219,7 +251,7 @@ TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults)
         window == TrailerWindow::fflistac || window == TrailerWindow::ffnaucz ||
         window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale ||
         window == TrailerWindow::ffplannaucz || window == TrailerWindow::ffplansal ||
-        window == TrailerWindow::ffkonc)
+        window == TrailerWindow::ffmprzydz || window == TrailerWindow::ffkonc)
       continue;
     EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
   }

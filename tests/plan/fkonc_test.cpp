@@ -13,6 +13,7 @@
 #include "grid/windows/fopcje.h"
 #include "plan/fdysp.h"
 #include "plan/flupa.h"
+#include "plan/fmprzyd.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/fwolsale.h"
@@ -460,6 +461,34 @@ TEST_F(MissingLessonsTest, ItsLayoutRecordComesBackAsItWasSaved) {
   konc->LoadLayout(TWindowLayout());
   EXPECT_EQ(konc->size(), QSize(366, 275));
   EXPECT_EQ(konc->CellEdi1->OczkoKolor(), kSilver);
+}
+
+}  // namespace
+
+namespace {
+
+// A right press on a row's teacher shows that teacher's assignment with the
+// cursor on the row's subject and class; closing the list closes it.
+TEST_F(MissingLessonsTest, ARightPressOnTheTeacherShowsTheSummaryOnThatRow) {
+  ffmprzydz.Create();
+  KoncSchool();
+  Open();
+  PlanCursorTo(0, Slot(0, 3));
+  Toggle(5);
+  ASSERT_EQ(Rows(), (std::vector<QString>{U("Matematyka | Kowalski | 2"), U("Chemia | Nowak | 1")}));
+  konc->CellEdi1->FocusCell(1, 1, true);
+  unsigned key = 0;
+  konc->CellEdi1Akcja(1, 1, key, kButtonRight, 0);
+  ASSERT_TRUE(ffmprzydz->isVisible());
+  EXPECT_EQ(ffmprzydz->kind, 0);
+  EXPECT_EQ(ffmprzydz->index, 1);  // Nowak: Fizyka and Chemia in 1a
+  EXPECT_EQ(ffmprzydz->rows.size(), 2u);
+  EXPECT_EQ(ffmprzydz->CellEdi1->CurY(), ffmprzydz->FindRow(2, 0));
+  EXPECT_EQ(ffmprzydz->CellEdi1->CurY(), 1);
+  EXPECT_EQ(konc->openedMprzydz, 1);
+  konc->close();
+  EXPECT_FALSE(ffmprzydz->isVisible());
+  ffmprzydz.Destroy();
 }
 
 }  // namespace

@@ -294,18 +294,18 @@ TEST_F(PlanWindowTest, ClearingThePlanKeepsTheDataBansAndLocks) {
 TEST_F(PlanWindowTest, EscClosesAndTheLaterStepsCommandsAreDisabled) {
   SmallSchool();
   Open();
-  for (QToolButton* b : {plan->SpeedButton7}) EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
   // All seven toggles and their items work.
   for (size_t i = 0; i < plan->SmallButtons.size(); ++i) {
     SCOPED_TRACE(i + 1);
     EXPECT_TRUE(plan->SmallButtons[i]->isEnabled());
     EXPECT_TRUE(plan->auxiliaryItems[i]->isEnabled());
   }
-  for (QAction* a : {plan->Info1, plan->Cofnijwpisy1, plan->Przywrwpisy1}) EXPECT_FALSE(a->isEnabled());
+  for (QAction* a : {plan->Cofnijwpisy1, plan->Przywrwpisy1}) EXPECT_FALSE(a->isEnabled());
   EXPECT_TRUE(plan->Drukuj1->isEnabled());
+  EXPECT_TRUE(plan->Info1->isEnabled());
   for (QToolButton* b : {plan->SpeedButton1, plan->SpeedButton2, plan->SpeedButton3, plan->SpeedButton4,
-                         plan->SpeedButton5, plan->SpeedButton6, plan->SpeedButton8, plan->SpeedButton9,
-                         plan->SpeedButton12, plan->SpeedButton10}) {
+                         plan->SpeedButton5, plan->SpeedButton6, plan->SpeedButton7, plan->SpeedButton8,
+                         plan->SpeedButton9, plan->SpeedButton12, plan->SpeedButton10}) {
     EXPECT_TRUE(b->isEnabled());
     EXPECT_FALSE(b->icon().isNull()) << b->toolTip().toStdString();
   }

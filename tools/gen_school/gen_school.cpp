@@ -564,6 +564,8 @@ constexpr TColor kAqua = 0xFFFF00;
 const std::vector<int32_t> kVariantColumns = {30, 25, 30, 80, 55, 55, 25, 180, 25, 30};
 const std::vector<int32_t> kRoomColumns = {30, 45, 180, 25};
 constexpr int kVariantHeight = 213, kRoomsHeight = 150;
+// The summary's top: below the variant list's frame.
+constexpr int kSummaryTop = 2 + kVariantHeight + kTitleBar + kBorder + kGap;
 // The plan window's tool buttons end here in its client area; the variant
 // list keeps clear of them.
 constexpr int kPlanButtonsRight = 472;
@@ -696,5 +698,20 @@ TArchiveTrailer ExampleTrailer() {
   missing.grid.OczkoKolor = 0xC0C0C0;  // the window's own silver
   missing.grid.colWidths = missingColumns;
   missing.grid.rowHeights = {25, 14};
+
+  // The assignment summary left of the missing-lessons list, which opens it,
+  // below the variant lists and above the timetables: the longest subject
+  // names ("Edukacja dla bezpieczeństwa") whole, and a teacher's subjects in
+  // view at once.
+  const std::vector<int32_t> summaryColumns = {30, 200, 100, 100, 100};
+  const int summaryWidth = ListWidth(summaryColumns);
+  const int summaryHeight = timetableTop - kSummaryTop - kTitleBar - kBorder - kGap;
+  TWindowLayout& summary = t.Layout(TrailerWindow::ffmprzydz);
+  summary.bounds = Place(missing.bounds.left - kGap - 2 * kBorder - summaryWidth, kSummaryTop, summaryWidth,
+                         summaryHeight);
+  summary.grid.DefaultSzerIo = 100;
+  summary.grid.DefaultWysIo = 14;
+  summary.grid.colWidths = summaryColumns;
+  summary.grid.rowHeights = {14, 14};
   return t;
 }

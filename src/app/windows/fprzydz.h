@@ -26,7 +26,7 @@ class Tffprzydz : public QWidget {
   QFrame* P_gorny;
   QFrame* Bevel1;
   QToolButton* SpeedButton1;  // mode 0 "Przenieś z poprzedniej kolumny", mode 1 "Powtórz to samo nazwisko"
-  QToolButton* SpeedButton2;  // "Informacja" (disabled until the progress window exists)
+  QToolButton* SpeedButton2;  // "Informacja": the progress window
   QToolButton* SpeedButton3;  // "Wydrukuj"
   QToolButton* SpeedButton4;  // "Zamknij"
   TColorPicker* ColorGrid1;

@@ -16,6 +16,7 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "plan/fzaawans.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -52,8 +53,11 @@ Tffspos::Tffspos(QWidget* parent) : QWidget(parent, Qt::Window) {
   SpeedButton2 = MakeSpeedButton(Panel1, QRect(48, 8, 32, 32), "Informacja", "INFO");
   SpeedButton3 = MakeSpeedButton(Panel1, QRect(80, 8, 32, 32), "Drukuj", "DRUKUJ");
   SpeedButton4 = MakeSpeedButton(Panel1, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  // The progress window comes with its own window.
-  SpeedButton2->setEnabled(false);
+  connect(SpeedButton2, &QToolButton::clicked, this, [] {
+    GuardEvent([] {
+      if (ffzaawans) ffzaawans->Execute();
+    });
+  });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] {
     GuardEvent([this] {
       PrintGrid(*CellEdi1, "Kelto");

@@ -23,7 +23,7 @@ class Tffspos : public QWidget {
 
   QFrame* Panel1;
   QToolButton* SpeedButton1;  // "Przenieś z poprzedniej kolumny"
-  QToolButton* SpeedButton2;  // "Informacja" (disabled until the progress window exists)
+  QToolButton* SpeedButton2;  // "Informacja": the progress window
   QToolButton* SpeedButton3;  // "Drukuj"
   QToolButton* SpeedButton4;  // "Zamknij"
   TColorPicker* ColorGrid1;

@@ -10,8 +10,10 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "platform/controls.h"
+#include "platform/guard.h"
 #include "platform/help.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 
 namespace {
 constexpr TColor kSelectedNumber = kBlue;
@@ -37,7 +39,7 @@ Tffpodwsad::Tffpodwsad(QWidget* parent)
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  SpeedButton3->setEnabled(false);  // the progress window comes later
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(168, 12, 70, 24);
   Bevel1->setFrameShape(QFrame::Box);
@@ -131,7 +133,9 @@ void Tffpodwsad::SetAll(bool on) {
 void Tffpodwsad::SpeedButton1Click() { SetAll(true); }
 void Tffpodwsad::SpeedButton2Click() { SetAll(false); }
 // The progress window is not built yet; the button is disabled.
-void Tffpodwsad::SpeedButton3Click() {}
+void Tffpodwsad::SpeedButton3Click() {
+  if (IProgramShell* shell = ProgramShell()) shell->ShowProgress();
+}
 void Tffpodwsad::SpeedButton4Click() { accept(); }
 
 void Tffpodwsad::UpdateCount() { Label2->setText(QString::number(bits_ ? bits_->Count() : 0)); }

@@ -11,9 +11,11 @@
 
 #include "engine/windows/fpodwsad.h"
 #include "platform/controls.h"
+#include "platform/guard.h"
 #include "platform/help.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 
 namespace {
 constexpr const char* kButtonCaptions[kWsadDimensions] = {"Oddziały", "Godziny", "Nauczyciele", "Przedmioty",
@@ -49,9 +51,7 @@ Tffwsad::Tffwsad(TWsad& scope, TPlanSettings& settings, QWidget* parent)
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
   connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  // The progress window comes with the assignment summary; until then the
-  // button stays, disabled.
-  SpeedButton3->setEnabled(false);
+  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
 
   for (int d = 0; d < kWsadDimensions; ++d) {
     const int left = kColumnLeft + d * kColumnStep;
@@ -131,8 +131,9 @@ void Tffwsad::SpeedButton2Click() {
   UpdateCounts();
 }
 
-// The progress window is not built yet; the button is disabled.
-void Tffwsad::SpeedButton3Click() {}
+void Tffwsad::SpeedButton3Click() {
+  if (IProgramShell* shell = ProgramShell()) shell->ShowProgress();
+}
 
 void Tffwsad::SpeedButton4Click() { accept(); }
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "grid/miniedi.h"
 #include "grid/palette.h"
 #include "grid/windows/celledi.h"
+#include "plan/fzaawans.h"
 #include "platform/canvas.h"
 #include "platform/colorpicker.h"
 #include "platform/qtext.h"
@@ -600,6 +602,38 @@ TEST_F(CurriculumWindowsTest, LayoutRecordsComeBackAndTheBlockSplitOneIsClamped)
     EXPECT_EQ(saved.bounds.bottom, c.expected.bottom);
     EXPECT_EQ(ffspos->CellColour(), kGreen);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// "Informacja" of the curriculum and of the block-split window show the
+// progress window modally, counted as the school is.
+TEST_F(CurriculumWindowsTest, InformacjaShowsTheProgressWindow) {
+  SchoolBuilder()
+      .Period(1, 4)
+      .Teacher("Kowalski")
+      .Class("1a")
+      .Subject("Fizyka")
+      .Cell(0, 0, 3, 0)
+      .Placed(0, 0, 0);
+  ffzaawans.Create();
+  ffprzydz->ShowForMode(0);
+  ffspos->ShowGrid();
+  for (QToolButton* button : {ffprzydz->SpeedButton2, ffspos->SpeedButton2}) {
+    SCOPED_TRACE(button->window()->objectName().toStdString());
+    EXPECT_TRUE(button->isEnabled());
+    QString total;
+    modal::Arm([&](QDialog& d) {
+      EXPECT_EQ(&d, ffzaawans.get()) << "expected the progress window";
+      total = ffzaawans->Label3->text();
+      return int(QDialog::Accepted);
+    });
+    button->click();
+    EXPECT_EQ(total, QStringLiteral("2"));
+  }
+  ffzaawans.Destroy();
 }
 
 }  // namespace

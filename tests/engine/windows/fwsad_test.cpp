@@ -10,13 +10,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
+#include "data/archive.h"
 #include "engine/windows/fpodwsad.h"
 #include "grid/windows/celledi.h"
 #include "platform/canvas.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 #include "support/school_builder.h"
 #include "support/school_fixture.h"
 
@@ -182,6 +185,47 @@ TEST_F(ScopeWindowTest, TheSlotPickerNamesDayAndHour) {
     return d.result();
   });
   ffwsad->Execute();
+}
+
+}  // namespace
+
+namespace {
+
+// What the scope windows reach of the program: the progress window, counted.
+class ProgressShell : public IProgramShell {
+ public:
+  int shown = 0;
+  void DataWindowClosed(TChange) override {}
+  TColor DataWindowCellColour(TrailerWindow) const override { return kYellow; }
+  IFileLayer& Files() override { return DefaultFileLayer(); }
+  bool SaveDataFile() override { return true; }
+  void ShowProgress() override { ++shown; }
+};
+
+// "Informacja o zaawansowaniu" of the scope window and of its item picker
+// show the progress window, which lives above them, through the shell.
+TEST_F(ScopeWindowTest, BothProgressButtonsShowTheProgressWindow) {
+  ProgressShell shell;
+  SetProgramShell(&shell);
+  modal::Arm([&](QDialog& d) {
+    auto& w = static_cast<Tffwsad&>(d);
+    EXPECT_TRUE(w.SpeedButton3->isEnabled());
+    w.SpeedButton3->click();
+    EXPECT_EQ(shell.shown, 1);
+    modal::Arm([&](QDialog& p) {
+      auto& picker = static_cast<Tffpodwsad&>(p);
+      EXPECT_TRUE(picker.SpeedButton3->isEnabled());
+      picker.SpeedButton3->click();
+      EXPECT_EQ(shell.shown, 2);
+      picker.SpeedButton4Click();
+      return p.result();
+    });
+    w.Button3->click();
+    return d.result();
+  });
+  ffwsad->Execute();
+  SetProgramShell(nullptr);
+  EXPECT_EQ(shell.shown, 2);
 }
 
 }  // namespace
