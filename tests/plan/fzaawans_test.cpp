@@ -212,8 +212,10 @@ TEST_F(ProgressWindowTest, PressesOpenTheAvailabilityWindowOrTheSummary) {
       TCellEdi& grid = c.teachers ? *w->CellEdi1 : *w->CellEdi2;
       grid.SetCurY(c.y);
       unsigned key = vk::Return;
-      const auto akcja = c.teachers ? &Tffzaawans::CellEdi1Akcja : &Tffzaawans::CellEdi2Akcja;
-      (w->*akcja)(0, c.y, key, kButtonNone, 0);
+      if (c.teachers)
+        w->CellEdi1Akcja(0, c.y, key, kButtonNone, 0);
+      else
+        w->CellEdi2Akcja(0, c.y, key, kButtonNone, 0);
       EXPECT_FALSE(ffdysp->isVisible() || ffmprzydz->isVisible()) << "a key opened a window";
       Press(grid, 0, c.y, c.button);
       EXPECT_EQ(ffdysp->isVisible(), c.availability);
