@@ -107,6 +107,10 @@ Tffdruk::Tffdruk(QWidget* parent)
   RadioGroup1->setGeometry(8, 252, 330, 82);
   colours_ = new QButtonGroup(this);
   auto* radios = new QVBoxLayout(RadioGroup1);
+  // Three lines under the title fit the designed 82 pixels only without the
+  // style's default margins.
+  radios->setContentsMargins(8, 0, 8, 2);
+  radios->setSpacing(0);
   const char* captions[] = {"Nie koloruj, drukuj czarno-biało", "Koloruj jak na ekranie",
                             "Koloruj czcionkę, nie tło (oszczędzaj barwnik)"};
   for (int i = 0; i < 3; ++i) {
