@@ -49,7 +49,7 @@ namespace {
 
 // The captions of a window's disabled commands: menu items at any depth and
 // the buttons of the window itself (not those of windows it owns).
-QStringList DisabledCommands(QWidget& window) {
+std::string DisabledCommands(QWidget& window) {
   QStringList out;
   std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
     for (QAction* a : actions) {
@@ -65,7 +65,7 @@ QStringList DisabledCommands(QWidget& window) {
     out << (b->text().isEmpty() ? b->toolTip() : b->text());
   }
   out.sort();
-  return out;
+  return out.join(QLatin1Char('|')).toStdString();
 }
 
 // The windows' globals: owned ones, and those another window owns.
@@ -75,9 +75,9 @@ QWidget* AsWidget(TOwned<W>& w) {
   return w.get();
 }
 
-QStringList Sorted(QStringList l) {
+std::string Sorted(QStringList l) {
   l.sort();
-  return l;
+  return l.join(QLatin1Char('|')).toStdString();
 }
 
 class WalkTest : public AppTest {
@@ -97,7 +97,7 @@ TEST_F(WalkTest, NoCommandIsDisabledButThoseMeantToBe) {
   EXPECT_EQ(DisabledCommands(*ffplan),
             Sorted({QStringLiteral("&Cofnij wpisy"), QStringLiteral("&Przywróć wpisy")}));
 
-  QStringList scopeChecked, scopeUnchecked, picker;
+  std::string scopeChecked, scopeUnchecked, picker;
   bool boxChecked = false;
   modal::Arm([&](QDialog& d) {
     auto& scope = static_cast<Tffwsad&>(d);
@@ -117,8 +117,8 @@ TEST_F(WalkTest, NoCommandIsDisabledButThoseMeantToBe) {
   // While the plan's cursor gives the classes and slots, their buttons rest.
   EXPECT_TRUE(boxChecked);
   EXPECT_EQ(scopeChecked, Sorted({QStringLiteral("Oddziały"), QStringLiteral("Godziny")}));
-  EXPECT_EQ(scopeUnchecked, QStringList());
-  EXPECT_EQ(picker, QStringList());
+  EXPECT_EQ(scopeUnchecked, "");
+  EXPECT_EQ(picker, "");
 }
 
 // The window records of the data file, in its order, each with the window
