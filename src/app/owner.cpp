@@ -1,6 +1,7 @@
 #include "app/owner.h"
 
 #include <QCoreApplication>
+#include <stdexcept>
 
 #include "app/dialogs/fdodaj.h"
 #include "app/fmenu.h"
@@ -369,6 +370,8 @@ void CreateWindows() {
   DestroyWindows();
   for (const TWindowStep& s : kSteps) s.create();
   for (const TWindowStep& s : kSteps) s.wire();
+  // Loading and saving reach every window record through its hook.
+  if (!fplosa->hooks.Complete()) throw std::logic_error("a window record has no window");
   ffmenu->RefreshCommands();
 }
 

@@ -21,12 +21,12 @@ std::filesystem::path ToPath(const QString& name) {
 
 template <typename Record>
 void Produce(const TRecordHook<Record>& hook, Record& record) {
-  if (hook) hook.save(record);
+  hook.save(record);
 }
 
 template <typename Record>
 void Apply(const TRecordHook<Record>& hook, const Record& record) {
-  if (hook) hook.load(record);
+  hook.load(record);
 }
 }  // namespace
 

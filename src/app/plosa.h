@@ -22,14 +22,19 @@ struct TRecordHook {
   explicit operator bool() const { return bool(load) && bool(save); }
 };
 
-// The records of the windows that exist. A record without its window is kept
-// as the file had it and written back unchanged, so a file saves back whole.
+// Every record of the data file has its window; the owner hooks them all in
+// before anything is loaded or saved.
 struct TWindowRecordHooks {
   TRecordHook<TBoundsRect> mainWindow;
   std::array<TRecordHook<TWindowLayout>, size_t(TrailerWindow::count)> layouts;
   TRecordHook<TPlanOptionsRecord> planOptions;
   TRecordHook<THtmlSettings> html;
   TRecordHook<TWindowLayout>& Layout(TrailerWindow w) { return layouts[size_t(w)]; }
+  bool Complete() const {
+    for (const auto& l : layouts)
+      if (!l) return false;
+    return mainWindow && planOptions && html;
+  }
 };
 
 // One file dialog as the program describes it; the filter is "text|pattern"
@@ -85,8 +90,8 @@ class Tfplosa {
   // The program's information file in the information window.
   void ShowReadme(bool force, bool onceOnly);
 
-  // Each existing window's record into `records`, and from it, in the file's
-  // order; apply takes only what the last file carried.
+  // Each window's record into `records`, and from it, in the file's order;
+  // apply takes only what the last file carried.
   void GatherWindowRecords();
   void ApplyWindowRecords(bool newRecords);
 

@@ -947,7 +947,7 @@ void Tffplan::SpeedButton6Click() {
   SyncAuxiliaryWindows();
 }
 
-// The retouch note editor is not built yet; the button and R are disabled.
+// The retouch note of the cursor cell, in the note editor.
 void Tffplan::SpeedButton13Click() {
   Command cmd(*this);
   if (!cmd) return;

@@ -136,7 +136,7 @@ class Tffplan : public QMainWindow {
   void Odblokujwszystkieoczka1Click();
   void SpeedButton7Click();   // the progress window, modal
   void SpeedButton8Click();   // plan options
-  void SpeedButton9Click();   // print (not built yet: disabled)
+  void SpeedButton9Click();   // print
   void SpeedButton12Click();  // the page for the web
   void SpeedButton10Click();  // close
   void Ustawdopracynieautomatycznej1Click();

@@ -18,15 +18,8 @@ void MarkWindowState(int seed) {
   PlanSettings.options.SetSignal(3 + seed, false);
   PlanSettings.options.bezKasu = seed % 2 == 0;
   PlanSettings.options.reserved = 7 + seed;
-  // Records of windows that do not exist in this build travel as they were read.
-  TWindowLayout& dni = fplosa->records.Layout(TrailerWindow::ffdni);
-  dni.bounds = {10 + seed, 20, 300, 400};
-  dni.grid.colWidths = {30, 40 + seed, 50};
-  fplosa->records.Layout(TrailerWindow::ffplansal).grid.fontSize = 11 + seed;
-  fplosa->records.html.cellWidth = 60 + seed;
   // Every window that exists is moved through its own record.
   for (auto& hook : fplosa->hooks.layouts) {
-    if (!hook) continue;
     TWindowLayout l;
     hook.save(l);
     l.bounds.left += 7 + seed;

@@ -132,7 +132,7 @@ void Tffpodwsad::SetAll(bool on) {
 
 void Tffpodwsad::SpeedButton1Click() { SetAll(true); }
 void Tffpodwsad::SpeedButton2Click() { SetAll(false); }
-// The progress window is not built yet; the button is disabled.
+// The progress window, through the program (it lives above this library).
 void Tffpodwsad::SpeedButton3Click() {
   if (IProgramShell* shell = ProgramShell()) shell->ShowProgress();
 }
