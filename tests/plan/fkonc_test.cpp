@@ -541,6 +541,68 @@ TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
   }
 }
 
+TEST_F(MissingLessonsTest, ATeacherAddedWhileThePlanIsOpenReachesTheWindowsThatShowTeachers) {
+  const struct {
+    const char* name;
+    uint32_t at;
+    const char* surname;
+    uint8_t kowalski;           // his index after the insertion
+    const char* teacherWindow;  // the teacher window's caption, still at index 0
+  } cases[] = {
+      {"after the others", 2, "Zieliński", 0, " Kowalski (4 : 2)"},
+      // Index 0 names the new teacher now, who has no records yet.
+      {"in front of them", 0, "Adamski", 1, " Adamski (0 : 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    KoncSchool();
+    Open();
+    PlanCursorTo(0, Slot(0, 0));
+    for (int n : {3, 5, 6}) Toggle(n);
+    ASSERT_TRUE(ffdyspNaucz->isVisible() && ffkonc->isVisible() && ffplannaucz->isVisible());
+    ASSERT_EQ(ffdyspNaucz->windowTitle(), U(" Kowalski (4 : 2)"));
+    const std::vector<QString> missing{U("Matematyka | Kowalski | 2"), U("Chemia | Nowak | 1")};
+    ASSERT_EQ(Rows(), missing);
+
+    RepaintSpy kept(*ffkonc->CellEdi1), teacher(*ffdyspNaucz->CellEdi1), timetable(*ffplannaucz->CellEdi1);
+    {
+      // As the teachers' window inserts a row and names it.
+      TEditScope edit(TChange::Teachers, TEditScope::Counted);
+      Nauczle->InsertTeacher(c.at);
+      (*Nauczle)[c.at].surname = PL(c.surname);
+    }
+    EXPECT_GT(kept.wholeGrid, 0);
+    EXPECT_GT(teacher.wholeGrid, 0);
+    EXPECT_GT(timetable.wholeGrid, 0);
+    // Painting reads every cell, the new teacher's empty records included.
+    for (QWidget* w : {static_cast<QWidget*>(plan), static_cast<QWidget*>(ffdyspNaucz.get()),
+                       static_cast<QWidget*>(ffkonc.get()), static_cast<QWidget*>(ffplannaucz.get())})
+      w->grab();
+    EXPECT_EQ(Strips(1, 1), (std::vector<QString>{U("Matematyka\r\nKowalski\r\n101")}));
+    EXPECT_EQ(Rows(), missing);
+    EXPECT_EQ(ffdyspNaucz->windowTitle(), U(c.teacherWindow));
+    // The teachers' timetable has a column for the new teacher, and
+    // Kowalski's lesson in his own.
+    ASSERT_EQ(ffplannaucz->CellEdi1->Ilx(), 4);
+    const int added = TTimetableWindow::ColumnOfResource(int(c.at));
+    const int kowalski = TTimetableWindow::ColumnOfResource(c.kowalski);
+    EXPECT_EQ(FirstStrip(*ffplannaucz, added, 0), U(c.surname));
+    EXPECT_EQ(FirstStrip(*ffplannaucz, added, 1), QString());
+    EXPECT_EQ(FirstStrip(*ffplannaucz, kowalski, 1), U("1a\r\nMatematyka\r\n101"));
+
+    // The next move aims them at Kowalski where he is now.
+    PlanCursorTo(0, Slot(1, 1));
+    PlanCursorTo(0, Slot(0, 0));
+    EXPECT_EQ(ffdyspNaucz->resourceIndex, c.kowalski);
+    EXPECT_EQ(ffdyspNaucz->windowTitle(), U(" Kowalski (4 : 2)"));
+    EXPECT_EQ(CursorStrip(*ffdyspNaucz), U("1a\r\nMatematyka\r\n101"));
+    EXPECT_EQ(ffplannaucz->CellEdi1->CurX(), kowalski);
+    for (int n : {3, 5, 6}) Toggle(n);
+    plan->close();
+  }
+}
+
 TEST_F(MissingLessonsTest, ClosingThePlanClosesEveryAuxiliaryWindow) {
   KoncSchool();
   Open();
