@@ -1,7 +1,8 @@
 // The availability window: its columns, rows and cells per kind, the entry
 // ban over a selection with the plan and the teacher timetable repainting,
 // the press that moves the plan's cursor, a resource that is no resource,
-// the marks of the missing-lessons window and the layout record's clamp.
+// room lists out of step with the lessons, the marks of the missing-lessons
+// window and the layout record's clamp.
 #include "plan/fdysp.h"
 
 #include <QScreen>

@@ -1,8 +1,9 @@
 // The missing-lessons window and the Dogrywka mode driven through the plan
 // window: the list of shortfalls, the marks the engine gives with nothing
 // placed, entering and leaving the mode in both working modes, the plan
-// closed and reopened or the school replaced while it is on, and all seven
-// toggles opening, following and closing their windows.
+// closed and reopened or the school replaced while it is on, all seven
+// toggles opening, following (or not, after a timetable's press) and closing
+// their windows, and a teacher added while they show.
 #include "plan/fkonc.h"
 
 #include <QLabel>
