@@ -590,10 +590,13 @@ void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync) {
   CellEdi1->SetCurY(RowOfSlot(int(std::min<uint32_t>(slot, kMaxDataLines))));
   // The grid reports a cell change when the single cell differs from the
   // one it last reported; only then will an event come to clear the flag.
+  // Moves made before that event make one event, so the last mover's wish
+  // replaces an earlier one, and a move back to the reported cell leaves no
+  // flag that would swallow the user's next move.
   const TGridRect s = CellEdi1->Selection();
   const bool single = s.Left == s.Right && s.Top == s.Bottom;
-  if (skipOneSync && single && (CellEdi1->CurX() != CellEdi1->LastX || CellEdi1->CurY() != CellEdi1->LastY))
-    skipNextSync = 1;
+  const bool changed = CellEdi1->CurX() != CellEdi1->LastX || CellEdi1->CurY() != CellEdi1->LastY;
+  skipNextSync = skipOneSync && single && changed ? 1 : 0;
 }
 
 // ------------------------------------------------------------ cells

@@ -106,7 +106,8 @@ class Tffplan : public QMainWindow {
   // Moves the cursor to class cls at the slot on another window's behalf.
   // With skipOneSync (the timetables) the next synchronisation is skipped, so
   // that the auxiliary windows stay where they are; the flag is set only when
-  // the cell really changes (else no cell-change event would clear it).
+  // the cell really changes (else no cell-change event would clear it), and
+  // each call sets or clears it, so the last move before the event decides.
   void MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync);
   // The data-cell colour of a data window's grid (days, teachers, classes,
   // subjects, rooms), against which the header and colour rules compare.

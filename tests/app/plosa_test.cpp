@@ -93,6 +93,64 @@ TEST_F(PlosaTest, SaveAndLoadGiveBackTheSchoolAndEveryWindowRecord) {
   EXPECT_EQ(FileBytes(Path("b.tmr")), bytes);
 }
 
+// The plan's auxiliary windows keep more than their place: the grid's colour,
+// font size and column widths travel too, and each window takes them back.
+TEST_F(PlosaTest, TheAuxiliaryWindowsRecordsComeBackToTheByte) {
+  const TrailerWindow seven[] = {TrailerWindow::ffdysp,      TrailerWindow::ffdyspOddz,
+                                 TrailerWindow::ffdyspNaucz, TrailerWindow::ffdyspGdzie,
+                                 TrailerWindow::fflupa,      TrailerWindow::ffwolnesale,
+                                 TrailerWindow::ffkonc};
+  // Each window's record as the window gives it, changed by n and taken back.
+  auto mark = [&](int n) {
+    for (size_t i = 0; i < std::size(seven); ++i) {
+      TRecordHook<TWindowLayout>& hook = fplosa->hooks.Layout(seven[i]);
+      ASSERT_TRUE(hook) << int(seven[i]);
+      TWindowLayout l;
+      hook.save(l);
+      const int step = n + int(i);
+      l.bounds.left += 5 + step;
+      l.bounds.right += 5 + step;
+      l.bounds.top += 2 + step;
+      l.bounds.bottom += 2 + step;
+      l.grid.OczkoKolor = 0x102030 * uint32_t(step);
+      l.grid.fontSize = 8 + step;
+      ASSERT_FALSE(l.grid.colWidths.empty());
+      l.grid.colWidths[0] += 4 + step;
+      hook.load(l);
+    }
+  };
+  GenerateSchool(SchoolProfile::small, 1);
+  Prog->fileVersion = kArchiveVersion;
+  mark(1);
+  fplosa->GatherWindowRecords();
+  std::vector<TWindowLayout> given;
+  for (TrailerWindow w : seven) given.push_back(fplosa->records.Layout(w));
+  for (size_t i = 0; i < std::size(seven); ++i) {
+    SCOPED_TRACE(int(seven[i]));
+    EXPECT_EQ(given[i].grid.OczkoKolor, 0x102030u * uint32_t(1 + i));  // the window took its record
+  }
+  fplosa->ApplyWindowRecords(true);
+  fplosa->saveFileName = Path("a.tmr");
+  ASSERT_TRUE(fplosa->Save());
+  const std::vector<uint8_t> bytes = FileBytes(Path("a.tmr"));
+
+  // Another school and other records in between.
+  GenerateSchool(SchoolProfile::small, 2);
+  mark(20);
+  fplosa->records = TArchiveTrailer();
+  fplosa->openFileName1 = Path("a.tmr");
+  ASSERT_TRUE(fplosa->Load(kArchiveOwn));
+  for (size_t i = 0; i < std::size(seven); ++i) {
+    SCOPED_TRACE(int(seven[i]));
+    TWindowLayout now;
+    fplosa->hooks.Layout(seven[i]).save(now);
+    EXPECT_TRUE(now == given[i]);
+  }
+  fplosa->saveFileName = Path("b.tmr");
+  ASSERT_TRUE(fplosa->Save());
+  EXPECT_EQ(FileBytes(Path("b.tmr")), bytes);
+}
+
 TEST_F(PlosaTest, AFailedLoadLeavesDataAndWindowsUntouched) {
   const QString good = SavedSchool("good.tmr", 3);
   const std::vector<uint8_t> bytes = FileBytes(good);

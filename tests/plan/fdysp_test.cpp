@@ -1,12 +1,14 @@
 // The availability window: its columns, rows and cells per kind, the entry
 // ban over a selection with the plan and the teacher timetable repainting,
 // the press that moves the plan's cursor, a resource that is no resource,
-// the marks of the missing-lessons window and the layout record's clamp.
+// room lists out of step with the lessons, the marks of the missing-lessons
+// window and the layout record's clamp.
 #include "plan/fdysp.h"
 
 #include <QScreen>
 #include <QToolButton>
 
+#include "data/archive.h"
 #include "data/numtext.h"
 #include "gen_school.h"
 #include "plan/fplannaucz.h"
@@ -317,6 +319,46 @@ TEST_F(AvailabilityWindowTest, NoTeacherOrRoomShowsNothingAndDoesNothing) {
   }
   EXPECT_EQ(Caption(*dysp), U("Bez nauczyciela"));
   EXPECT_EQ(dysp->Records(), nullptr);
+}
+
+// A file may hold a class room list shorter or longer than the lessons
+// beside it: a lesson past the room list's end has no room, and a room past
+// the lessons names none of them.
+TEST_F(AvailabilityWindowTest, RoomListsOutOfStepWithTheLessonsAreReadWithinThem) {
+  WeekSchool();
+  (*Oddzialy)[0].rooms[Slot(0, 1)].items.data = {0};            // two lessons, one room
+  (*Oddzialy)[1].rooms[Slot(2, 0)].items.data = {kNone, 0, 1};  // one lesson, three rooms
+  (*Sale)[1].dysp[Slot(2, 0)].items.data = {1};
+  const std::vector<uint8_t> image = WriteArchiveImage(TArchiveTrailer());
+  CreateDataObjects();
+  TArchiveTrailer trailer;
+  const TLoadResult loaded = LoadArchive(image, kArchiveOwn, trailer);
+  ASSERT_TRUE(loaded) << loaded.failure;
+  ASSERT_EQ(RoomsOf(0, Slot(0, 1)), std::vector<uint8_t>{0});
+  Open();
+
+  const struct {
+    const char* name;
+    int32_t kind;
+    uint8_t index;
+    int x, y;  // Monday's second hour (0, 1), Wednesday's first (1, 0)
+    std::vector<const char*> strips;
+  } cases[] = {
+      {"a class's short list", kClass, 0, 0, 1, {"Matematyka\r\nKowalski\r\n101", "Fizyka\r\nNowak"}},
+      {"a class's long list", kClass, 1, 1, 0, {"Matematyka\r\nKowalski"}},
+      {"the teacher of the lesson past the rooms", kTeacher, 1, 0, 1, {"1a\r\nFizyka"}},
+      {"a teacher whose lesson has no room first", kTeacher, 0, 1, 0, {"1b\r\nMatematyka"}},
+      {"a room the short list lost", kRoom, 1, 0, 1, {""}},
+      {"a room listed past the lessons", kRoom, 1, 1, 0, {""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dysp->ShowForResource(c.kind, c.index, Slot(0, 0), nullptr, kNone);
+    std::vector<QString> want;
+    for (const char* t : c.strips) want.push_back(U(t));
+    EXPECT_EQ(StripsOf(Cell(c.x, c.y)), want);
+    dysp->grab();  // every cell painted, the bans and marks drawn
+  }
 }
 
 // Every painting op inside grid cell (col, row) of the window, the headers counted.

@@ -1,8 +1,9 @@
 // The missing-lessons window and the Dogrywka mode driven through the plan
 // window: the list of shortfalls, the marks the engine gives with nothing
 // placed, entering and leaving the mode in both working modes, the plan
-// closed and reopened or the school replaced while it is on, and all seven
-// toggles opening, following and closing their windows.
+// closed and reopened or the school replaced while it is on, all seven
+// toggles opening, following (or not, after a timetable's press) and closing
+// their windows, and a teacher added while they show.
 #include "plan/fkonc.h"
 
 #include <QLabel>
@@ -370,34 +371,127 @@ TEST_F(MissingLessonsTest, AReplacedSchoolKeepsItsOwnOptionsAndEndsTheMode) {
   EXPECT_TRUE(PlanSettings.options.szczegWOczku);
 }
 
+// What a window is aimed at: its caption and one of its cells.
+struct Aim {
+  QString caption, cell;
+  bool operator==(const Aim&) const = default;
+};
+void PrintTo(const Aim& a, std::ostream* os) {
+  *os << '"' << a.caption.toStdString() << "\" / \"" << a.cell.toStdString() << '"';
+}
+
+// The first strip of a window's cell, as its grid would paint it.
+template <typename W>
+QString FirstStrip(const W& w, int x, int y) {
+  TTekstOczka cell(w.CellEdi1->OczkoKolor(), Lewo);
+  w.CellEdi1Oczko(x, y, cell);
+  return cell.Count > 0 ? ToQ(cell.Text[0]) : QString();
+}
+// The first strip of a window's cursor cell.
+template <typename W>
+QString CursorStrip(const W& w) {
+  return FirstStrip(w, w.CellEdi1->CurX(), w.CellEdi1->CurY());
+}
+
 TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
   KoncSchool();
   Open();
+  // Each window is aimed at Monday's first hour of 1a (Matematyka, Kowalski,
+  // 101) first, then at a second cell: Tuesday's second hour of 1a (Fizyka,
+  // Nowak, 102), or for the missing lessons Monday's third hour of 1b.
   const struct {
     const char* name;
     QWidget* window;
-    // What the window is aimed at: after a move to Monday's first hour of
-    // 1a (Matematyka, Kowalski) and after one to Tuesday's second (Fizyka, Nowak).
-    std::function<QString()> aim;
-    QString atFirst, atSecond;
+    std::function<Aim()> aim;
+    Aim atFirst, atSecond;
+    uint8_t secondClass;
+    uint32_t secondSlot;
+    // The timetable pressed at the second cell, and its column there: the
+    // teachers' one but for toggle 6, which is that timetable itself.
+    TTimetableWindow* pressedIn;
+    uint8_t pressedResource;
   } cases[] = {
-      {"1 free rooms", ffwolnesale.get(), [] { return ffwolnesale->Panel1Caption->text(); },
-       U("Poniedziałek, 8:00 "), U("Wtorek, 8:55 ")},
-      {"2 class", ffdyspOddz.get(),
-       [] { return ffdyspOddz->windowTitle() + QString(" @%1").arg(ffdyspOddz->CellEdi1->CurY()); },
-       U("1a (5 : 3) @0"), U("1a (5 : 3) @1")},
-      {"3 teacher", ffdyspNaucz.get(), [] { return ffdyspNaucz->windowTitle(); }, U(" Kowalski (4 : 2)"),
-       U(" Nowak (2 : 2)")},
-      {"4 one cell", fflupa.get(), [] { return fflupa->P_gornyCaption->text(); }, U("Pon, 8:00, 1a "),
-       U("Wto, 8:55, 1a ")},
-      {"5 missing", ffkonc.get(),
-       [] { return ffkonc->Panel1Caption->text() + QString::number(ffkonc->slot); }, U("1a 0"), U("1a 5")},
-      {"6 teachers", ffplannaucz.get(),
-       [] { return QString("%1/%2").arg(ffplannaucz->CellEdi1->CurX()).arg(ffplannaucz->CellEdi1->CurY()); },
-       U("1/1"), U("2/6")},
-      {"7 rooms", ffplansal.get(),
-       [] { return QString("%1/%2").arg(ffplansal->CellEdi1->CurX()).arg(ffplansal->CellEdi1->CurY()); },
-       U("1/1"), U("2/6")},
+      {"1 free rooms",
+       ffwolnesale.get(),
+       [] {
+         return Aim{ffwolnesale->Panel1Caption->text(), FirstStrip(*ffwolnesale, 1, 0)};
+       },
+       // Who is in 101.
+       {U("Poniedziałek, 8:00 "), U("1a")},
+       {U("Wtorek, 8:55 "), U("........")},
+       0,
+       Slot(1, 1),
+       ffplannaucz.get(),
+       1},
+      {"2 class",
+       ffdyspOddz.get(),
+       [] {
+         return Aim{ffdyspOddz->windowTitle() + QString(" @%1").arg(ffdyspOddz->CellEdi1->CurY()),
+                    CursorStrip(*ffdyspOddz)};
+       },
+       {U("1a (5 : 3) @0"), U("Matematyka\r\nKowalski\r\n101")},
+       {U("1a (5 : 3) @1"), U("Fizyka\r\nNowak\r\n102")},
+       0,
+       Slot(1, 1),
+       ffplannaucz.get(),
+       1},
+      {"3 teacher",
+       ffdyspNaucz.get(),
+       [] {
+         return Aim{ffdyspNaucz->windowTitle(), CursorStrip(*ffdyspNaucz)};
+       },
+       {U(" Kowalski (4 : 2)"), U("1a\r\nMatematyka\r\n101")},
+       {U(" Nowak (2 : 2)"), U("1a\r\nFizyka\r\n102")},
+       0,
+       Slot(1, 1),
+       ffplannaucz.get(),
+       1},
+      {"4 one cell",
+       fflupa.get(),
+       [] {
+         return Aim{fflupa->P_gornyCaption->text(), FirstStrip(*fflupa, 0, 0)};
+       },
+       {U("Pon, 8:00, 1a "), U("Matematyka")},
+       {U("Wto, 8:55, 1a "), U("Fizyka")},
+       0,
+       Slot(1, 1),
+       ffplannaucz.get(),
+       1},
+      {"5 missing",
+       ffkonc.get(),
+       [] {
+         return Aim{ffkonc->Panel1Caption->text() + QString::number(ffkonc->slot), FirstStrip(*ffkonc, 0, 0)};
+       },
+       {U("1a 0"), U("Matematyka")},
+       {U("1b 2"), U("........")},
+       1,
+       Slot(0, 2),
+       ffplannaucz.get(),
+       0},
+      {"6 teachers",
+       ffplannaucz.get(),
+       [] {
+         return Aim{QString("%1/%2").arg(ffplannaucz->CellEdi1->CurX()).arg(ffplannaucz->CellEdi1->CurY()),
+                    CursorStrip(*ffplannaucz)};
+       },
+       {U("1/1"), U("1a\r\nMatematyka\r\n101")},
+       {U("2/6"), U("1a\r\nFizyka\r\n102")},
+       0,
+       Slot(1, 1),
+       ffplansal.get(),
+       1},
+      {"7 rooms",
+       ffplansal.get(),
+       [] {
+         return Aim{QString("%1/%2").arg(ffplansal->CellEdi1->CurX()).arg(ffplansal->CellEdi1->CurY()),
+                    CursorStrip(*ffplansal)};
+       },
+       {U("1/1"), U("1a\r\nMatematyka\r\nKowalski")},
+       {U("2/6"), U("1a\r\nFizyka\r\nNowak")},
+       0,
+       Slot(1, 1),
+       ffplannaucz.get(),
+       1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];
@@ -407,17 +501,107 @@ TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
     ASSERT_TRUE(c.window->isVisible());
     EXPECT_TRUE(plan->auxiliaryItems[i]->isChecked());
     EXPECT_EQ(c.aim(), c.atFirst);
-    PlanCursorTo(0, Slot(1, 1));
+    PlanCursorTo(c.secondClass, c.secondSlot);
     EXPECT_EQ(c.aim(), c.atSecond);
-    // A move from the availability window re-aims it.
-    plan->MoveCursorFor(0, Slot(0, 0), false);
+
+    // Enter in an availability window moves the plan cursor and re-aims it.
+    ffdysp->ShowForResource(1, 0, Slot(0, 0), nullptr, kNone);  // 1a
+    QTest::keyClick(ffdysp->CellEdi1, Qt::Key_Return);
     QApplication::processEvents();
+    EXPECT_EQ(plan->CursorClass(), 0);
+    EXPECT_EQ(plan->CursorSlot(), int(Slot(0, 0)));
     EXPECT_EQ(c.aim(), c.atFirst);
+    ffdysp->close();
+
+    // A press in a timetable moves the plan cursor and leaves the windows
+    // where they are, so that the one worked in is not re-aimed.
+    TTimetableWindow& t = *c.pressedIn;
+    if (&t == ffplansal.get())
+      ffplansal->ShowForRoom(c.secondSlot, c.pressedResource);
+    else
+      ffplannaucz->ShowForTeacher(c.secondSlot, c.pressedResource);
+    TRect r;
+    ASSERT_TRUE(t.CellEdi1->CellRect(TTimetableWindow::ColumnOfResource(c.pressedResource),
+                                     TTimetableWindow::RowOfSlot(int(c.secondSlot)), r));
+    QTest::mouseClick(t.CellEdi1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(plan->CursorClass(), c.secondClass);
+    EXPECT_EQ(plan->CursorSlot(), int(c.secondSlot));
+    EXPECT_EQ(c.aim(), c.atFirst);
+    t.close();
+    // The user's next move in the plan is followed again.
+    PlanCursorTo(c.secondClass, c.secondSlot + 1);
+    PlanCursorTo(c.secondClass, c.secondSlot);
+    EXPECT_EQ(c.aim(), c.atSecond);
+
     // The key flips it as the button does.
     QTest::keyClick(grid, Qt::Key(Qt::Key_1 + int(i)));
     QApplication::processEvents();
     EXPECT_FALSE(c.window->isVisible());
     EXPECT_FALSE(plan->auxiliaryItems[i]->isChecked());
+  }
+}
+
+TEST_F(MissingLessonsTest, ATeacherAddedWhileThePlanIsOpenReachesTheWindowsThatShowTeachers) {
+  const struct {
+    const char* name;
+    uint32_t at;
+    const char* surname;
+    uint8_t kowalski;           // his index after the insertion
+    const char* teacherWindow;  // the teacher window's caption, still at index 0
+  } cases[] = {
+      {"after the others", 2, "Zieliński", 0, " Kowalski (4 : 2)"},
+      // Index 0 names the new teacher now, who has no records yet.
+      {"in front of them", 0, "Adamski", 1, " Adamski (0 : 0)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetProgramState();
+    KoncSchool();
+    Open();
+    PlanCursorTo(0, Slot(0, 0));
+    for (int n : {3, 5, 6}) Toggle(n);
+    ASSERT_TRUE(ffdyspNaucz->isVisible() && ffkonc->isVisible() && ffplannaucz->isVisible());
+    ASSERT_EQ(ffdyspNaucz->windowTitle(), U(" Kowalski (4 : 2)"));
+    const std::vector<QString> missing{U("Matematyka | Kowalski | 2"), U("Chemia | Nowak | 1")};
+    ASSERT_EQ(Rows(), missing);
+
+    RepaintSpy kept(*ffkonc->CellEdi1), teacher(*ffdyspNaucz->CellEdi1), timetable(*ffplannaucz->CellEdi1);
+    {
+      // As the teachers' window inserts a row and names it.
+      TEditScope edit(TChange::Teachers, TEditScope::Counted);
+      Nauczle->InsertTeacher(c.at);
+      (*Nauczle)[c.at].surname = PL(c.surname);
+    }
+    EXPECT_GT(kept.wholeGrid, 0);
+    EXPECT_GT(teacher.wholeGrid, 0);
+    EXPECT_GT(timetable.wholeGrid, 0);
+    // Painting reads every cell, the new teacher's empty records included.
+    for (QWidget* w : {static_cast<QWidget*>(plan), static_cast<QWidget*>(ffdyspNaucz.get()),
+                       static_cast<QWidget*>(ffkonc.get()), static_cast<QWidget*>(ffplannaucz.get())})
+      w->grab();
+    EXPECT_EQ(Strips(1, 1), (std::vector<QString>{U("Matematyka\r\nKowalski\r\n101")}));
+    EXPECT_EQ(Rows(), missing);
+    EXPECT_EQ(ffdyspNaucz->windowTitle(), U(c.teacherWindow));
+    // The teachers' timetable has a column for the new teacher, and
+    // Kowalski's lesson in his own.
+    ASSERT_EQ(ffplannaucz->CellEdi1->Ilx(), 4);
+    const int added = TTimetableWindow::ColumnOfResource(int(c.at));
+    const int kowalski = TTimetableWindow::ColumnOfResource(c.kowalski);
+    EXPECT_EQ(FirstStrip(*ffplannaucz, added, 0), U(c.surname));
+    EXPECT_EQ(FirstStrip(*ffplannaucz, added, 1), QString());
+    EXPECT_EQ(FirstStrip(*ffplannaucz, kowalski, 1), U("1a\r\nMatematyka\r\n101"));
+
+    // The next move aims them at Kowalski where he is now.
+    PlanCursorTo(0, Slot(1, 1));
+    PlanCursorTo(0, Slot(0, 0));
+    EXPECT_EQ(ffdyspNaucz->resourceIndex, c.kowalski);
+    EXPECT_EQ(ffdyspNaucz->windowTitle(), U(" Kowalski (4 : 2)"));
+    EXPECT_EQ(CursorStrip(*ffdyspNaucz), U("1a\r\nMatematyka\r\n101"));
+    EXPECT_EQ(ffplannaucz->CellEdi1->CurX(), kowalski);
+    for (int n : {3, 5, 6}) Toggle(n);
+    plan->close();
   }
 }
 

@@ -214,6 +214,38 @@ TEST_F(PlanWindowTest, AnotherWindowsMoveSkipsOneFollowOnlyWhenAskedAndTheCellCh
   }
 }
 
+// Two moves before the cell-change event runs make one event; the later
+// mover decides whether it is followed, and no flag outlives it.
+TEST_F(PlanWindowTest, OfTwoMovesBeforeTheEventTheLaterDecides) {
+  SmallSchool();
+  Open();
+  const struct {
+    const char* name;
+    bool firstSkips;
+    int cls, slot;  // the second move, from the timetables
+    bool secondSkips;
+    int follows;
+  } cases[] = {
+      {"a timetable's move, then the availability window's", true, 0, 1, false, 1},
+      {"a timetable's move, then one back to the reported cell", true, 0, 0, true, 0},
+      {"the availability window's move, then a timetable's", false, 0, 1, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Select(0, 0, 0, 0);
+    QApplication::processEvents();
+    syncs = 0;
+    plan->MoveCursorFor(1, 2, c.firstSkips);
+    plan->MoveCursorFor(uint8_t(c.cls), uint32_t(c.slot), c.secondSkips);
+    QApplication::processEvents();
+    EXPECT_EQ(syncs, c.follows);
+    EXPECT_EQ(plan->skipNextSync, 0);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QApplication::processEvents();
+    EXPECT_EQ(syncs, c.follows + 1);  // the user's own move is followed
+  }
+}
+
 TEST_F(PlanWindowTest, TheLayoutRecordComesBackAsItWasGiven) {
   SmallSchool();
   Open();
