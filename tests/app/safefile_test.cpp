@@ -495,6 +495,7 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
     SCOPED_TRACE(unnamed ? "unnamed temporary file" : "named temporary file");
     const fs::path d = Folder(unnamed ? "killed-u" : "killed-n");
     Write(d / "plan.tmr", other, 0644);
+    int roundsLeavingAName = 0;
     for (int round = 0; round < 8; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
       pid_t pid = ::fork();
@@ -514,11 +515,20 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
       const std::vector<uint8_t> now = Read(d / "plan.tmr");
       EXPECT_TRUE(now == big || now == other) << "a torn file of " << now.size() << " bytes";
       if (unnamed) {
-        EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+        // The file is named only between its flush and the rename (no call
+        // links over an existing name): only a kill in that instant leaves
+        // that one name, where a named temporary file is left by most kills.
+        std::vector<std::string> left = Entries(d);
+        left.erase(std::remove(left.begin(), left.end(), "plan.tmr"), left.end());
+        for (const std::string& e : left) EXPECT_EQ(e.rfind(".tarm-", 0), 0u) << e;
+        if (!left.empty()) ++roundsLeavingAName;
       }
       // A named temporary file may stay after a kill; the next save takes it away.
       TSafeFileLayer().WriteFileBytes(d / "plan.tmr", other);
       EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+    }
+    if (unnamed) {
+      EXPECT_LE(roundsLeavingAName, 1);
     }
   }
 }
