@@ -56,19 +56,8 @@ Tffkonc::Tffkonc(QWidget* parent)
   ColorGrid1->setGeometry(70, 8, 136, 32);
   ColorGrid1->OnClick = [this] { GuardEvent([this] { ColorGrid1Click(); }); };
 
-  Panel1Caption = new QLabel(ToQ(PL("Oddz")), Panel1);
-  Panel1Caption->setObjectName(QStringLiteral("Panel1Caption"));
-  Panel1Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // A long class name is cut, as a panel cuts it; it never widens the window.
-  Panel1Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  {
-    QFont f = Panel1Caption->font();
-    f.setPixelSize(kCaptionPixels);
-    Panel1Caption->setFont(f);
-    QPalette p = Panel1Caption->palette();
-    p.setColor(QPalette::WindowText, ToQColor(kBlue));
-    Panel1Caption->setPalette(p);
-  }
+  Panel1Caption =
+      MakePanelCaption(Panel1, ToQ(PL("Oddz")), "Panel1Caption", kCaptionPixels, false, ToQColor(kBlue));
   auto* panelLayout = new QHBoxLayout(Panel1);
   panelLayout->setContentsMargins(70 + 136 + 8, 0, 8, 0);
   panelLayout->addWidget(Panel1Caption, 1);

@@ -78,11 +78,7 @@ Tfflupa::Tfflupa(QWidget* parent)
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
   connect(SpeedButton3, &QToolButton::clicked, this, [this] { close(); });
-  P_gornyCaption = new QLabel(ToQ(PL("Lupa")), P_gorny);
-  P_gornyCaption->setObjectName(QStringLiteral("P_gornyCaption"));
-  P_gornyCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // A long caption is cut, as a panel cuts it; it never widens the window.
-  P_gornyCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  P_gornyCaption = MakePanelCaption(P_gorny, ToQ(PL("Lupa")), "P_gornyCaption");
   auto* panelLayout = new QHBoxLayout(P_gorny);
   panelLayout->setContentsMargins(120, 0, 8, 0);
   panelLayout->addWidget(P_gornyCaption, 1);

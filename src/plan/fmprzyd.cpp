@@ -74,17 +74,7 @@ Tffmprzydz::Tffmprzydz(QWidget* parent)
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
   connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
 
-  Panel1Caption = new QLabel(QStringLiteral("Kto"), Panel1);
-  Panel1Caption->setObjectName(QStringLiteral("Panel1Caption"));
-  Panel1Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // A long name is cut, as a panel cuts it; it never widens the window.
-  Panel1Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  {
-    QFont f = Panel1Caption->font();
-    f.setPixelSize(16);
-    f.setBold(true);
-    Panel1Caption->setFont(f);
-  }
+  Panel1Caption = MakePanelCaption(Panel1, QStringLiteral("Kto"), "Panel1Caption", 16, true);
   auto* panelLayout = new QHBoxLayout(Panel1);
   panelLayout->setContentsMargins(90, 0, 8, 0);
   panelLayout->addWidget(Panel1Caption, 1);

@@ -127,19 +127,8 @@ Tffwolnesale::Tffwolnesale(QWidget* parent)
   ColorGrid1->setGeometry(102, 10, 104, 28);
   ColorGrid1->OnClick = [this] { GuardEvent([this] { ColorGrid1Click(); }); };
 
-  Panel1Caption = new QLabel(ToQ(PL("Kto")), Panel1);
-  Panel1Caption->setObjectName(QStringLiteral("Panel1Caption"));
-  Panel1Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  // A long caption is cut, as a panel cuts it; it never widens the window.
-  Panel1Caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  {
-    QFont f = Panel1Caption->font();
-    f.setPixelSize(kCaptionPixels);
-    Panel1Caption->setFont(f);
-    QPalette p = Panel1Caption->palette();
-    p.setColor(QPalette::WindowText, ToQColor(kBlue));
-    Panel1Caption->setPalette(p);
-  }
+  Panel1Caption =
+      MakePanelCaption(Panel1, ToQ(PL("Kto")), "Panel1Caption", kCaptionPixels, false, ToQColor(kBlue));
   auto* panelLayout = new QHBoxLayout(Panel1);
   panelLayout->setContentsMargins(kCaptionLeft, 0, kCaptionRight, 0);
   panelLayout->addWidget(Panel1Caption, 1);

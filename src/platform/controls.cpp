@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QToolButton>
 
 #include "data/text.h"
@@ -18,6 +19,26 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hi
   b->setAutoRaise(true);
   b->setFocusPolicy(Qt::NoFocus);
   return b;
+}
+
+QLabel* MakePanelCaption(QWidget* panel, const QString& text, const char* objectName, int pixelSize,
+                         bool bold, const QColor& colour) {
+  auto* label = new QLabel(text, panel);
+  label->setObjectName(QString::fromLatin1(objectName));
+  label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  if (pixelSize > 0 || bold) {
+    QFont f = label->font();
+    if (pixelSize > 0) f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    label->setFont(f);
+  }
+  if (colour.isValid()) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+  }
+  return label;
 }
 
 QFont FormFont() {
