@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <string>
 
 #include "data/numtext.h"
@@ -86,11 +85,7 @@ Tffdysp::Tffdysp(QWidget* parent)
       .OptionsOnCorner(false, false)
       .Akcja(&Tffdysp::CellEdi1Akcja);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

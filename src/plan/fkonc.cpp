@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
@@ -78,11 +77,7 @@ Tffkonc::Tffkonc(QWidget* parent)
       .Akcja(&Tffkonc::CellEdi1Akcja)
       .ZmianaKomorki(&Tffkonc::CellEdi1ZmianaKomorki);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QShortcut>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "data/dysp.h"
@@ -97,11 +96,7 @@ Tfflupa::Tfflupa(QWidget* parent)
       .OptionsOnCorner(false, false)
       .Akcja(&Tfflupa::CellEdi1Akcja);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   // Insert and Delete act in this window wherever its focus is, and only
   // here: the plan window keeps its own for its selection.

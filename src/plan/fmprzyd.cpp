@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "data/numtext.h"
@@ -91,11 +90,7 @@ Tffmprzydz::Tffmprzydz(QWidget* parent)
       .TopInfoAkcja(&Tffmprzydz::CellEdi1TopInfoAkcja)
       .Akcja(&Tffmprzydz::CellEdi1Akcja);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

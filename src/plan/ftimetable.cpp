@@ -1,10 +1,10 @@
 #include "plan/ftimetable.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "data/school.h"
 #include "grid/palette.h"
@@ -88,11 +88,7 @@ TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
       .OptionsOnCorner(false, true)
       .Akcja(&TTimetableWindow::CellEdi1Akcja);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

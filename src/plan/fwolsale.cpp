@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
@@ -159,12 +158,7 @@ Tffwolnesale::Tffwolnesale(QWidget* parent)
       .TopInfoAkcja(&Tffwolnesale::CellEdi1TopInfoAkcja)
       .Akcja(&Tffwolnesale::CellEdi1Akcja);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
-  layout->addWidget(Panel2);
+  StackPanelAndGrid(*this, Panel1, CellEdi1, Panel2);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

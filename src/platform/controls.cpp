@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "data/text.h"
 #include "platform/glyphs.h"
@@ -39,6 +40,15 @@ QLabel* MakePanelCaption(QWidget* panel, const QString& text, const char* object
     label->setPalette(p);
   }
   return label;
+}
+
+void StackPanelAndGrid(QWidget& form, QWidget* top, QWidget* grid, QWidget* bottom) {
+  auto* layout = new QVBoxLayout(&form);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(top);
+  layout->addWidget(grid, 1);
+  if (bottom) layout->addWidget(bottom);
 }
 
 QFont FormFont() {

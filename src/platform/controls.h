@@ -19,6 +19,9 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hi
 // an invalid colour keeps the text colour.
 QLabel* MakePanelCaption(QWidget* panel, const QString& text, const char* objectName, int pixelSize = 0,
                          bool bold = false, const QColor& colour = QColor());
+// A form's column: the tool panel on top, the grid taking the height left,
+// and an optional panel under it, edge to edge.
+void StackPanelAndGrid(QWidget& form, QWidget* top, QWidget* grid, QWidget* bottom = nullptr);
 // The data windows' key preview: Esc closes the form, F1 asks for its help
 // topic. True when the event was one of those keys (it is consumed then).
 bool CloseOrHelpKey(QWidget& form, QEvent* event, int helpContext);

@@ -78,11 +78,7 @@ TDataListWindow::TDataListWindow(const TDataWindowDesign& d, QWidget* parent)
       .OptionsOnCorner(false, false)
       .AkcjaEdit(&TDataListWindow::CellEdi1AkcjaEdit);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   // The form's key preview: Esc closes, F1 asks for the window's topic.
   installEventFilter(this);

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "data/fpl_err.h"
@@ -134,12 +133,7 @@ Tffdni::Tffdni(QWidget* parent) : QWidget(parent, Qt::Window) {
   Label1->move(8, 7);
   Label1->adjustSize();
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1P_gorny);
-  layout->addWidget(CellEdi1, 1);
-  layout->addWidget(P_dolny);
+  StackPanelAndGrid(*this, Panel1P_gorny, CellEdi1, P_dolny);
 
   // Every key of the window passes here first, a spin box's too.
   installEventFilter(this);

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "data/numtext.h"
@@ -80,11 +79,7 @@ Tfflistaa::Tfflistaa(QWidget* parent)
       .OptionsOnCorner(false, false);
   CellEdi1->installEventFilter(this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
   CellEdi1->setFocus();
   UpdateLabels();
 }

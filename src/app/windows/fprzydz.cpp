@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
@@ -100,11 +99,7 @@ Tffprzydz::Tffprzydz(QWidget* parent) : QWidget(parent, Qt::Window) {
       .AkcjaEdit(&Tffprzydz::CellEdi1AkcjaEdit)
       .OptionsOnCorner(false, false);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   // The form's key preview: Esc closes, F1 asks for the window's topic.
   installEventFilter(this);

@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "app/windows/flistaa.h"
 #include "data/numtext.h"

@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <string>
 
@@ -86,11 +85,7 @@ Tffspos::Tffspos(QWidget* parent) : QWidget(parent, Qt::Window) {
     CellEdi1MyszWOczkuAkcja(x, y, xm, ym, button);
   };
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

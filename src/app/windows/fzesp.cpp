@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <string>
 
 #include "app/windows/flistaa.h"
@@ -83,11 +82,7 @@ Tffzesp::Tffzesp(QWidget* parent) : QDialog(parent) {
       .Akcja(&Tffzesp::CellEdi1Akcja)
       .OptionsOnCorner(false, false);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   installEventFilter(this);
   CellEdi1->installEventFilter(this);

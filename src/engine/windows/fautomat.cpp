@@ -3,7 +3,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -111,11 +110,7 @@ Tffautomat::Tffautomat(QWidget* parent)
       .OptionsOnCorner(true, false)
       .AkcjaEdit(&Tffautomat::CellEdi1AkcjaEdit);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(P_gorny);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, P_gorny, CellEdi1);
 
   // The form's key preview: Esc closes, F1 asks for the window's topic.
   CellEdi1->installEventFilter(this);

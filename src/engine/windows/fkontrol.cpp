@@ -53,11 +53,7 @@ Tffkontrola::Tffkontrola(TPlan* plan, QWidget* parent)
   // The form sees the keys first: Esc and Enter close from the grid too.
   CellEdi1->installEventFilter(this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
   CellEdi1->setFocus();
   CentreOnScreen(*this);
 }

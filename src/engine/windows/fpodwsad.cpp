@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "grid/cellpaint.h"
 #include "grid/windows/bindgrid.h"
@@ -60,11 +59,7 @@ Tffpodwsad::Tffpodwsad(QWidget* parent)
       .Akcja(&Tffpodwsad::CellEdi1Akcja);
   CellEdi1->installEventFilter(this);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(Panel1);
-  layout->addWidget(CellEdi1, 1);
+  StackPanelAndGrid(*this, Panel1, CellEdi1);
   CellEdi1->setFocus();
 }
 
