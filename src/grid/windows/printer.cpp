@@ -25,6 +25,10 @@ QFont PrintQFont(const TGridFont& font, int points) {
 
 int TCanvasPrinter::GridPixelsPerInch() const { return Grid ? Grid->logicalDpiY() : 96; }
 
+int TCanvasPrinter::TextHeight(const TGridFont& font, int points, const AnsiString& text) {
+  return QFontMetrics(PrintQFont(font, points), &Device()).boundingRect(QRect(), 0, ToQ(text)).height();
+}
+
 void TCanvasPrinter::SetFont(const TGridFont& font, int points) {
   TCanvas* c = JobCanvas();
   if (!c) return;
@@ -35,9 +39,12 @@ void TCanvasPrinter::SetFont(const TGridFont& font, int points) {
 void TCanvasPrinter::TextOut(int x, int y, const AnsiString& text) {
   TCanvas* c = JobCanvas();
   if (!c) return;
-  // As far as the sheet goes, one line high enough for the font.
-  const int h = 3 * QFontMetrics(c->Font()).height() + 1;
-  c->Text(QRect(x, y, PageWidth() - x, h), ToQ(text), Qt::AlignLeft | Qt::AlignTop);
+  // As far as the sheet goes, and two of the font's lines down, to where the
+  // table starts below the title: a glyph reaching past the font's descent is
+  // not cut either.
+  const QString q = ToQ(text);
+  const int h = 2 * QFontMetrics(c->Font(), &Device()).boundingRect(QRect(), 0, q).height();
+  c->Text(QRect(x, y, PageWidth() - x, h), q, Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TCanvasPrinter::PaintCell(int gridCol, int gridRow, const TRect& r, int colourMode) {
@@ -77,10 +84,7 @@ int TQtPrinter::PageHeight() const {
 
 int TQtPrinter::PrinterPixelsPerInch() const { return printer_->resolution(); }
 
-int TQtPrinter::TextHeight(const TGridFont& font, int points, const AnsiString& text) {
-  // Measured on the printer, without a job.
-  return QFontMetrics(PrintQFont(font, points), printer_.get()).boundingRect(QRect(), 0, ToQ(text)).height();
-}
+QPaintDevice& TQtPrinter::Device() { return *printer_; }
 
 AnsiString TQtPrinter::Name() const {
   if (ToFile()) return FromQ(QString::fromUtf8("Plik PDF"));

@@ -9,6 +9,7 @@
 #include "grid/print.h"
 #include "platform/canvas.h"
 
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 class TCellEdi;
@@ -23,6 +24,8 @@ class TCanvasPrinter : public IPrinter {
   TCellEdi* Grid = nullptr;  // the grid being printed, not owned
 
   int GridPixelsPerInch() const override;
+  // Measured on the device the canvas draws on, in its dots.
+  int TextHeight(const TGridFont& font, int points, const AnsiString& text) override;
   void SetFont(const TGridFont& font, int points) override;
   void TextOut(int x, int y, const AnsiString& text) override;
   void PaintCell(int gridCol, int gridRow, const TRect& r, int colourMode) override;
@@ -31,6 +34,9 @@ class TCanvasPrinter : public IPrinter {
  protected:
   // The canvas of the open job's current sheet; null while no job is open.
   virtual TCanvas* JobCanvas() = 0;
+  // What the canvas draws on, there with or without a job: every text is
+  // measured on it, since the screen's metrics are a fraction of a printer's dots.
+  virtual QPaintDevice& Device() = 0;
 };
 
 // Qt's printer, shared by every table the program prints.
@@ -48,7 +54,6 @@ class TQtPrinter : public TCanvasPrinter {
   int PageWidth() const override;
   int PageHeight() const override;
   int PrinterPixelsPerInch() const override;
-  int TextHeight(const TGridFont& font, int points, const AnsiString& text) override;
   AnsiString Name() const override;
   bool Printing() const override;
   void BeginDoc() override;
@@ -59,6 +64,7 @@ class TQtPrinter : public TCanvasPrinter {
 
  protected:
   TCanvas* JobCanvas() override { return canvas_.get(); }
+  QPaintDevice& Device() override;
 
  private:
   std::unique_ptr<QPrinter> printer_;

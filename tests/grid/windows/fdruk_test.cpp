@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
@@ -20,6 +22,7 @@
 #include "grid/windows/celledi.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "title_ink.h"
 
 namespace {
 
@@ -35,6 +38,15 @@ int PdfPages(const QString& file) {
   for (const QString& line : info.split(QLatin1Char('\n')))
     if (line.startsWith(QLatin1String("Pages:"))) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The page rendered in grey at that resolution by poppler, not by Qt.
+QImage PdfPageImage(const QString& file, int page, int dpi, const QString& prefix) {
+  Run(QStringLiteral("pdftoppm"),
+      {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+       QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-png"),
+       QStringLiteral("-singlefile"), file, prefix});
+  return QImage(prefix + QStringLiteral(".png"));
 }
 
 QString PdfPageText(const QString& file, int page) {
@@ -128,6 +140,34 @@ TEST_F(PrintDialogTest, GridPrintsToPdfWithItsTitlesAndCells) {
   EXPECT_TRUE(first.contains(QString::fromUtf8("Żółć 0,2"))) << first.toStdString();
   // Headers on the first page column only: row numbers left, column letters above.
   EXPECT_FALSE(first.contains(QString::fromUtf8("Żółć 11,0")));
+}
+
+// The title over the table, on the page as a PDF reader shows it: ink from
+// its capitals' tops to its descenders, as high as the font stands at the
+// printer's resolution, not the top of it.
+TEST_F(PrintDialogTest, TitleStandsWholeOnThePdfPage) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  grid->SetIlx(2);
+  grid->SetIly(2);
+  const QString pdf = Path("tytul.pdf");
+  const AnsiString title = PL("Plan zajęć");
+  AnswerPrint(nullptr, &Tffdruk::Button1);
+  AnswerFile(pdf);
+  PrintGrid(*grid, title);
+  ASSERT_EQ(PdfPages(pdf), 1);
+
+  constexpr int kDpi = 300;
+  const QImage page = PdfPageImage(pdf, 1, kDpi, Path("tytul"));
+  ASSERT_FALSE(page.isNull()) << "pdftoppm rendered nothing";
+  // Nothing stands above the title on the sheet.
+  const TInkRows ink = FirstInkRun(page, 0, page.height());
+  QPrinter& printer = ffdruk->SharedPrinter().Printer();
+  const double toPage = double(kDpi) / printer.resolution();
+  const QFont font = PrintQFont(grid->Font(), 8);
+  const int expected = qRound(InkHeight(font, &printer, ToQ(title)) * toPage);
+  ASSERT_GT(expected, QFontMetrics(font, &printer).height() * toPage * 3 / 4);
+  EXPECT_NEAR(ink.Height(), expected, 2 + expected / 20)
+      << "the title's ink from row " << ink.first << " to " << ink.last;
 }
 
 TEST_F(PrintDialogTest, TwoTablesShareOneSheetWhileTheSheetStays) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <deque>
 #include <string>
 #include <vector>
@@ -72,6 +73,15 @@ class RecordingPrinter : public TCanvasPrinter {
 
  protected:
   TCanvas* JobCanvas() override { return open ? &sheets.back().canvas : nullptr; }
+  QPaintDevice& Device() override { return device_; }
+
+ private:
+  QImage device_ = [] {
+    QImage i(1, 1, QImage::Format_RGB32);
+    i.setDotsPerMeterX(7559);  // 192 dots per inch
+    i.setDotsPerMeterY(7559);
+    return i;
+  }();
 };
 
 struct Case {
