@@ -219,11 +219,15 @@ void Tffdruk::Button1Click() {
   // A new job on a PDF file needs the file first; without one nothing is
   // printed and the dialog stays.
   if (!printer_.Printing() && printer_.ToFile() && !ChooseFile()) return;
+  const bool jobWasOpen = printer_.Printing();
   try {
     session_.PrintPages(*Grid, printer_, from, to, FromQ(Edit1->text()), CheckBox4->isChecked());
   } catch (...) {
     Panel4->setText(Failed());
-    session_.Cancel(printer_);
+    // A job open before this press holds the earlier tables of its sheet:
+    // it stays, with them, and the dialog stays usable. A job this press
+    // opened holds only part of the failed table.
+    if (!jobWasOpen) session_.Cancel(printer_);
     ShowFailure(Failed());
     return;
   }

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <stdexcept>
 
 #include "grid/windows/celledi.h"
 #include "platform/modal.h"
@@ -188,6 +189,77 @@ TEST_F(PrintDialogTest, TwoTablesShareOneSheetWhileTheSheetStays) {
   EXPECT_TRUE(text.contains(QLatin1String("Pierwsza")));
   EXPECT_TRUE(text.contains(QLatin1String("Druga")));
   EXPECT_LT(text.indexOf(QLatin1String("Pierwsza")), text.indexOf(QLatin1String("Druga")));
+}
+
+// A failure while the second table prints under OK, the first one's job
+// open on a shared sheet: the failure is shown, the job and the first table
+// stay, and the dialog takes OK again.
+TEST_F(PrintDialogTest, FailureUnderOkKeepsTheOpenJob) {
+  grid->SetIlx(2);
+  grid->SetIly(2);
+  bool fail = false;
+  grid->OnOczko = [&fail](TCellEdiModel&, int x, int y, TTekstOczka& t) {
+    if (fail) throw std::runtime_error("injected");
+    t.Text[0] = "Komorka " + std::to_string(x) + "," + std::to_string(y);
+  };
+  const QString pdf = Path("wspolny.pdf");
+  AnswerPrint([](Tffdruk& d) { d.CheckBox4->setChecked(false); }, &Tffdruk::Button1);
+  AnswerFile(pdf);
+  PrintGrid(*grid, "Pierwsza");
+  ASSERT_TRUE(ffdruk->SharedPrinter().Printing());
+
+  QString failure;
+  bool stayed = false, jobKept = false;
+  modal::Arm([&](QDialog& d) {
+    auto& dlg = static_cast<Tffdruk&>(d);
+    dlg.CheckBox4->setChecked(true);
+    fail = true;
+    dlg.Button1->click();
+    fail = false;
+    stayed = dlg.isVisible() && d.result() == 0;
+    jobKept = ffdruk->SharedPrinter().Printing();
+    dlg.Button1->click();  // again, with nothing failing: no file asked for
+    return d.result();
+  });
+  AnswerBox(&failure);
+  PrintGrid(*grid, "Druga");
+  EXPECT_EQ(failure, QString::fromUtf8("Wydruk się nie powiódł..."));
+  EXPECT_TRUE(stayed);
+  EXPECT_TRUE(jobKept);
+  EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+  ASSERT_TRUE(QFile::exists(pdf));
+  // The first sheet keeps the first table whole. The failed table left its
+  // title there, below which its counted layout no longer fits: the second
+  // try goes on a fresh sheet.
+  ASSERT_EQ(PdfPages(pdf), 2);
+  const QString first = PdfPageText(pdf, 1), second = PdfPageText(pdf, 2);
+  EXPECT_TRUE(first.contains(QLatin1String("Pierwsza"))) << first.toStdString();
+  EXPECT_TRUE(first.contains(QLatin1String("Komorka 1,1"))) << first.toStdString();
+  EXPECT_TRUE(second.contains(QLatin1String("Druga"))) << second.toStdString();
+  EXPECT_TRUE(second.contains(QLatin1String("Komorka 1,1"))) << second.toStdString();
+}
+
+// A job the failing press opened holds only part of the failed table: it
+// goes with its file, and the dialog stays.
+TEST_F(PrintDialogTest, FailureUnderOkDropsTheJobItOpened) {
+  grid->OnOczko = [](TCellEdiModel&, int, int, TTekstOczka&) { throw std::runtime_error("injected"); };
+  const QString pdf = Path("czesc.pdf");
+  QString failure;
+  bool stayed = false;
+  modal::Arm([&](QDialog& d) {
+    auto& dlg = static_cast<Tffdruk&>(d);
+    dlg.Button1->click();
+    stayed = dlg.isVisible() && d.result() == 0;
+    dlg.Button2->click();
+    return d.result();
+  });
+  AnswerFile(pdf);
+  AnswerBox(&failure);
+  PrintGrid(*grid, "Kelto");
+  EXPECT_EQ(failure, QString::fromUtf8("Wydruk się nie powiódł..."));
+  EXPECT_TRUE(stayed);
+  EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+  EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_F(PrintDialogTest, CancelDeletesThePdfOfAnOpenJob) {
