@@ -87,6 +87,7 @@ class TProgramShell : public IProgramShell {
   void ShowProgress() override {
     if (ffzaawans) ffzaawans->Execute();
   }
+  QString DataFileName() const override { return fplosa ? fplosa->saveFileName : QString(); }
 };
 TProgramShell g_shell;
 

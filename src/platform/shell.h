@@ -2,6 +2,8 @@
 // (src/app links them all, and none of them links src/app): the program
 // gives the implementation at start-up, a test gives one of its own.
 #pragma once
+#include <QString>
+
 #include "data/kelto.h"
 #include "data/notify.h"
 #include "data/trailer.h"
@@ -24,6 +26,8 @@ class IProgramShell {
   // Shows the progress window modally (the scope window and its item picker
   // open it from below the plan's library). A shell without it shows nothing.
   virtual void ShowProgress() {}
+  // The open school's data file; empty while it has none (a new school).
+  virtual QString DataFileName() const { return QString(); }
 };
 
 // Null until the program (or a test) sets it; the windows then act alone.

@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include "platform/modal.h"
 #include "platform/placement.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 
 TOwned<Tffdruk> ffdruk;
 
@@ -207,9 +209,18 @@ bool Tffdruk::ChooseFile() {
   dialog.setNameFilters({QStringLiteral("PDF (*.pdf)")});
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (!printer_.FileName().isEmpty()) dialog.selectFile(printer_.FileName());
+  // The file chosen last; before any, the folder of the open school, not
+  // the one the program was started in.
+  const QString school = ProgramShell() ? ProgramShell()->DataFileName() : QString();
+  if (!chosenFile_.isEmpty())
+    dialog.selectFile(chosenFile_);
+  else if (!school.isEmpty())
+    dialog.setDirectory(QFileInfo(school).absolutePath());
+  else if (!printer_.FileName().isEmpty())
+    dialog.selectFile(printer_.FileName());
   if (modal::Exec(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  printer_.SetFileName(dialog.selectedFiles().front());
+  chosenFile_ = dialog.selectedFiles().front();
+  printer_.SetFileName(chosenFile_);
   return true;
 }
 

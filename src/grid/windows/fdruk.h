@@ -79,6 +79,7 @@ class Tffdruk : public QDialog {
   TQtPrinter printer_;
   TPrintSession session_;
   QButtonGroup* colours_ = nullptr;
+  QString chosenFile_;  // the PDF file the file dialog gave last
 };
 
 extern TOwned<Tffdruk> ffdruk;

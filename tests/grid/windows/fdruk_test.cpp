@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include "grid/windows/celledi.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "platform/shell.h"
 #include "title_ink.h"
 
 namespace {
@@ -304,6 +306,45 @@ TEST_F(PrintDialogTest, WithoutAPrintQueueOkAsksForTheFile) {
   EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
   EXPECT_EQ(PdfPages(pdf), grid->ColPages * grid->RowPages);
   EXPECT_TRUE(PdfPageText(pdf, 1).contains(QLatin1String("Kelto [x=1 : y=1]")));
+}
+
+// The program's side the dialog asks for the open school's file.
+class SchoolShell : public IProgramShell {
+ public:
+  QString school;
+  void DataWindowClosed(TChange) override {}
+  TColor DataWindowCellColour(TrailerWindow) const override { return kWhite; }
+  IFileLayer& Files() override { return DefaultFileLayer(); }
+  bool SaveDataFile() override { return false; }
+  QString DataFileName() const override { return school; }
+};
+
+// The PDF file dialog opens in the folder of the open school, wherever the
+// program was started; once a file was chosen, it proposes that one.
+TEST_F(PrintDialogTest, PdfFileDialogOpensByTheSchoolFile) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("szkola/wydruki")));
+  SchoolShell shell;
+  shell.school = Path("szkola/plan.tmr");
+  SetProgramShell(&shell);
+  const QString pdf = Path("szkola/wydruki/plan.pdf");
+  QString firstFolder, secondProposed;
+  for (QString* seen : {&firstFolder, &secondProposed}) {
+    AnswerPrint(nullptr, &Tffdruk::Button1);
+    modal::Arm([seen, &firstFolder, pdf](QDialog& d) {
+      auto* fd = qobject_cast<QFileDialog*>(&d);
+      EXPECT_NE(fd, nullptr) << "expected the file dialog";
+      if (!fd) return int(QDialog::Rejected);
+      *seen = seen == &firstFolder ? fd->directory().absolutePath() : fd->selectedFiles().value(0);
+      fd->selectFile(pdf);
+      return int(QDialog::Accepted);
+    });
+    PrintGrid(*grid, "Kelto");
+  }
+  SetProgramShell(nullptr);
+  EXPECT_EQ(firstFolder.toStdString(), QFileInfo(Path("szkola")).absoluteFilePath().toStdString());
+  EXPECT_EQ(secondProposed.toStdString(), pdf.toStdString());
+  EXPECT_EQ(PdfPages(pdf), grid->ColPages * grid->RowPages);
 }
 
 // The page spin boxes take every page number, past two digits too.
