@@ -305,7 +305,7 @@ struct TWindowStep {
   void (*destroy)();
 };
 
-// The program's order; the windows not built yet keep their places in it.
+// The program's order of creation; destruction runs it backwards.
 const TWindowStep kSteps[] = {
     {CreateMainWindow, WireMainWindow,
      [] {

@@ -32,7 +32,7 @@ class Tffdysp : public QWidget {
   QFrame* P_gorny;
   QToolButton* SpeedButton1;  // "Zakaz wpisu"
   QToolButton* SpeedButton2;  // "Wydrukuj"
-  QToolButton* SpeedButton4;  // "Publikuj w Internecie" (HTML export: disabled)
+  QToolButton* SpeedButton4;  // "Publikuj w Internecie"
   QToolButton* SpeedButton3;  // "Zamknij"
   TColorPicker* ColorGrid1;
   TCellEdi* CellEdi1;
@@ -73,7 +73,7 @@ class Tffdysp : public QWidget {
   void ColorGrid1Click();
   void SpeedButton1Click();  // the entry ban of the selected free slots
   void SpeedButton2Click();  // print
-  void SpeedButton4Click();  // HTML page (not built yet: disabled)
+  void SpeedButton4Click();  // the page for the web
   void SpeedButton3Click();  // close
 
  protected:

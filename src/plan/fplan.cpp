@@ -15,10 +15,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "data/fpl_err.h"
 #include "data/school.h"
 #include "engine/iterator.h"
-#include "engine/kontrola.h"
 #include "engine/plopcje.h"
 #include "engine/warianty.h"
 #include "engine/windows/fautomat.h"
@@ -121,6 +119,38 @@ class Tffplan::Command {
 
 TOwned<Tffplan> ffplan;
 
+// The one door of the window's commands: every button, toggle, the box and
+// menu item is connected through it. While a command runs (the removal loop
+// lets this window's input through) it refuses, and a toggle, the box or a
+// tick that the press flipped goes back.
+template <typename Sender, typename Signal>
+void Tffplan::Connect(Sender* sender, Signal signal, std::function<void()> handler) {
+  connect(sender, signal, this, [this, sender, handler = std::move(handler)] {
+    if (busy_) {
+      PutBack(sender);
+      return;
+    }
+    GuardEvent(handler);
+  });
+}
+
+void Tffplan::PutBack(QAbstractButton* b) {
+  if (!b->isCheckable()) return;
+  const QSignalBlocker block(b);
+  b->setChecked(!b->isChecked());
+}
+
+void Tffplan::PutBack(QAction* a) {
+  if (!a->isCheckable()) return;
+  if (a->actionGroup() && a->actionGroup()->isExclusive()) {
+    // The press moved the group's tick: it goes back to the rule in force.
+    if (colourRule_) colourRule_->setChecked(true);
+    return;
+  }
+  const QSignalBlocker block(a);
+  a->setChecked(!a->isChecked());
+}
+
 // ------------------------------------------------------------ construction
 
 Tffplan::Tffplan(QWidget* parent) : QMainWindow(parent) {
@@ -184,8 +214,7 @@ void Tffplan::BuildPanel() {
   for (const Button& b : buttons) {
     QToolButton* t = MakeSpeedButton(Panel1, QRect(b.x, 8, 32, 32), b.hint, b.glyph);
     const auto handler = b.handler;
-    connect(t, &QToolButton::clicked, this,
-            [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
+    Connect(t, &QToolButton::clicked, [this, handler] { (this->*handler)(); });
     *b.field = t;
   }
   Bevel1 = new QFrame(Panel1);
@@ -210,7 +239,7 @@ void Tffplan::BuildPanel() {
         MakeSpeedButton(Panel1, QRect(8 + 26 * i, 50, 25, 27), toggles[i].hint, toggles[i].glyph);
     t->setObjectName(QStringLiteral("SmallButton%1").arg(i + 1));
     t->setCheckable(true);
-    connect(t, &QToolButton::clicked, this, [this] { GuardEvent([this] { SyncAuxiliaryWindows(); }); });
+    Connect(t, &QToolButton::clicked, [this] { SyncAuxiliaryWindows(); });
     SmallButtons[size_t(i)] = t;
   }
 
@@ -222,8 +251,7 @@ void Tffplan::BuildPanel() {
   CheckBox1->installEventFilter(this);
   // The box is the settings' state: checked runs the automatic preset,
   // unchecked the manual one, from the state's own handler.
-  connect(CheckBox1, &QCheckBox::toggled, this,
-          [this](bool on) { GuardEvent([on] { PlanSettings.autoEntry.SetChecked(on); }); });
+  Connect(CheckBox1, &QCheckBox::toggled, [this] { PlanSettings.autoEntry.SetChecked(CheckBox1->isChecked()); });
 }
 
 void Tffplan::BuildGrid() {
@@ -249,9 +277,7 @@ void Tffplan::BuildMenu() {
   auto item = [this](QMenu* menu, const char* caption, void (Tffplan::*handler)(), QKeySequence key = {}) {
     QAction* a = menu->addAction(ToQ(PL(caption)));
     if (!key.isEmpty()) a->setShortcut(key);
-    if (handler)
-      connect(a, &QAction::triggered, this,
-              [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
+    if (handler) Connect(a, &QAction::triggered, [this, handler] { (this->*handler)(); });
     return a;
   };
 
@@ -286,7 +312,7 @@ void Tffplan::BuildMenu() {
   Przywrwpisy1->setEnabled(false);
 
   Info1 = bar->addAction(ToQ(PL("&Info")));
-  connect(Info1, &QAction::triggered, this, [this] { GuardEvent([this] { SpeedButton7Click(); }); });
+  Connect(Info1, &QAction::triggered, [this] { SpeedButton7Click(); });
 
   QMenu* pomocnicze = bar->addMenu(ToQ(PL("Okna po&mocnicze")));
   const char* auxiliary[7] = {"1. Co robi sala?",     "2. Co robi oddział?", "3. Co robi nauczyciel?",
@@ -294,21 +320,19 @@ void Tffplan::BuildMenu() {
                               "7. Plan dla sal"};
   for (int i = 0; i < 7; ++i) {
     QAction* a = item(pomocnicze, auxiliary[i], nullptr);
-    connect(a, &QAction::triggered, this, [this, i, a] {
-      GuardEvent([this, i, a] {
-        // The tick is the toggle's, set by the synchronisation alone: it
-        // stays while the cursor is outside the class cells.
-        {
-          const QSignalBlocker block(a);
-          a->setChecked(!a->isChecked());
-        }
-        QToolButton* t = SmallButtons[size_t(i)];
-        if (!t->isEnabled() || busy_) return;
-        t->setChecked(!t->isChecked());
-        SyncAuxiliaryWindows();
-      });
-    });
     a->setCheckable(true);
+    Connect(a, &QAction::triggered, [this, i, a] {
+      // The tick is the toggle's, set by the synchronisation alone: it
+      // stays while the cursor is outside the class cells.
+      {
+        const QSignalBlocker block(a);
+        a->setChecked(!a->isChecked());
+      }
+      QToolButton* t = SmallButtons[size_t(i)];
+      if (!t->isEnabled()) return;
+      t->setChecked(!t->isChecked());
+      SyncAuxiliaryWindows();
+    });
     auxiliaryItems[size_t(i)] = a;
   }
 
@@ -324,7 +348,7 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     a->setChecked(true);
-    connect(a, &QAction::toggled, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
+    Connect(a, &QAction::triggered, [this] { DisplayChanged(); });
     return a;
   };
   Pokazujnauczyciela = tick("Pokazuj nauczyciela");
@@ -338,7 +362,10 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     rule->addAction(a);
-    connect(a, &QAction::triggered, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
+    Connect(a, &QAction::triggered, [this, a] {
+      colourRule_ = a;
+      DisplayChanged();
+    });
     return a;
   };
   NauczKolor = radio("Kolor nauczyciela");
@@ -347,23 +374,12 @@ void Tffplan::BuildMenu() {
   SalaKolor = radio("Kolor sali");
   BezKoloru = radio("&Bez kolorów");
   BezKoloru->setChecked(true);
+  colourRule_ = BezKoloru;
 }
 
 // ------------------------------------------------------------ opening and closing
 
 namespace {
-// The main window's conditions for the plan, in its order: lesson slots,
-// teachers, subjects, classes, a complete duty assignment.
-int OpeningMessage() {
-  if (Slots() == 0) return 10;
-  if (!Nauczle || Nauczle->Count() == 0) return 14;
-  if (!Przedmioty || Przedmioty->Count() == 0) return 25;
-  if (Classes() == 0) return 20;
-  uint8_t cls, subject;
-  if (!CheckAssignmentFilled(cls, subject)) return 30;
-  return 0;
-}
-
 void FitGrid(TCellEdi& grid) {
   grid.SetIlx(int(Classes()) + 1);
   grid.SetIly(int(Slots()) + 1);
@@ -371,14 +387,10 @@ void FitGrid(TCellEdi& grid) {
 }
 }  // namespace
 
+// No checks here: a closing data window reopens the plan over whatever the
+// data now hold, and the commands refuse what they cannot do.
 bool Tffplan::ShowPlan() {
   if (busy_ || !Plan) return false;
-  if (const int code = OpeningMessage()) {
-    EKeltoError shown(code);  // shown, not thrown: the window stays closed
-    (void)shown;
-    if (isVisible()) close();  // a refresh after the data lost what the plan needs
-    return false;
-  }
   KlepsydrKursor hourglass;
   Plan->Prepare();
   FitGrid(*CellEdi1);

@@ -16,6 +16,7 @@
 #include "grid/keys.h"
 #include "platform/owned.h"
 
+class QAbstractButton;
 class QAction;
 class QActionGroup;
 class QCheckBox;
@@ -90,9 +91,9 @@ class Tffplan : public QMainWindow {
   static int SlotOfRow(int y) { return y - 1; }
 
   // ---- operations other windows use
-  // The main window's "P&lan": the opening checks (messages 10, 14, 25, 20,
-  // 30, shown, nothing thrown; the window stays closed), then the engine's
-  // tables rebuilt and the window shown or refreshed. False when refused.
+  // The engine's tables rebuilt and the window shown or refreshed over
+  // whatever the data hold; the main window's "P&lan" makes the opening
+  // checks before it. False only while a command runs.
   bool ShowPlan();
   // Clears the timetable, keeping the data, marks the data modified and
   // closes the window.
@@ -162,6 +163,12 @@ class Tffplan : public QMainWindow {
   // A command shows a window of its own whose notices this window follows.
   bool nestedWindowShown_ = false;
   bool Idle() const { return !busy_; }
+  // Every command of the window is connected through here (fplan.cpp).
+  template <typename Sender, typename Signal>
+  void Connect(Sender* sender, Signal signal, std::function<void()> handler);
+  void PutBack(QAbstractButton* button);
+  void PutBack(QAction* item);
+  QAction* colourRule_ = nullptr;  // the colour rule's item in force
   int autoEntrySubscription_ = 0;
   TSubscription changes_;
   QPointer<QObject> optionsConnected_;  // the options window whose colour reaches this grid

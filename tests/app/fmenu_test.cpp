@@ -219,6 +219,14 @@ TEST_F(FmenuTest, DataCommandsCheckWhatTheyNeedInOrder) {
        [] { SchoolBuilder().Period(5, 6).Class("1a").Subject("Fizyka"); },
        [] { ffmenu->MenuPlanClick(); },
        {14}},
+      {"plan without subjects",
+       [] { SchoolBuilder().Period(5, 6).Teacher("Nowak").Class("1a"); },
+       [] { ffmenu->MenuPlanClick(); },
+       {25}},
+      {"plan without classes",
+       [] { SchoolBuilder().Period(5, 6).Teacher("Nowak").Subject("Fizyka"); },
+       [] { ffmenu->MenuPlanClick(); },
+       {20}},
       {"plan with a cell nobody teaches",
        [] {
          SchoolBuilder()
@@ -247,6 +255,7 @@ TEST_F(FmenuTest, DataCommandsCheckWhatTheyNeedInOrder) {
     c.command();
     EXPECT_EQ(errors.Codes(), c.messages);
     EXPECT_TRUE(log.empty()) << "the window opened anyway";
+    EXPECT_FALSE(ffmenu->windows.plan.visible()) << "the plan opened anyway";
   }
 
   // The days window needs nothing.

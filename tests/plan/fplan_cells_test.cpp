@@ -279,29 +279,48 @@ TEST_F(PlanWindowTest, TheLayoutRecordComesBackAsItWasGiven) {
   EXPECT_EQ(out.grid.OczkoKolor, 0x0000FFu);
 }
 
-TEST_F(PlanWindowTest, TheOpeningChecksKeepThePlanClosed) {
+// The checks are the main window's: the plan opens over whatever the data
+// hold, and its commands there change nothing and read nothing outside.
+TEST_F(PlanWindowTest, ThePlanOpensOverAnyDataAndItsCommandsDoNoHarm) {
   struct Case {
     const char* name;
     std::function<void()> school;
-    int message;
   };
   const Case cases[] = {
-      {"no hours", [] { SchoolBuilder().Teacher("K").Class("1a").Subject("M"); }, 10},
-      {"no teacher", [] { SchoolBuilder().Period(1, 1).Class("1a").Subject("M"); }, 14},
-      {"no subject", [] { SchoolBuilder().Period(1, 1).Teacher("K").Class("1a"); }, 25},
-      {"no class", [] { SchoolBuilder().Period(1, 1).Teacher("K").Subject("M"); }, 20},
+      {"no hours", [] { SchoolBuilder().Teacher("K").Class("1a").Subject("M").Cell(0, 0, 1, 0); }},
+      {"no teacher", [] { SchoolBuilder().Period(1, 2).Class("1a").Subject("M").Cell(0, 0, 1); }},
+      {"no subject", [] { SchoolBuilder().Period(1, 2).Teacher("K").Class("1a"); }},
+      {"no class", [] { SchoolBuilder().Period(1, 2).Teacher("K").Subject("M"); }},
       {"a cell without a teacher",
-       [] { SchoolBuilder().Period(1, 1).Teacher("K").Class("1a").Subject("M").Cell(0, 0, 1); }, 30},
+       [] { SchoolBuilder().Period(1, 2).Teacher("K").Class("1a").Subject("M").Cell(0, 0, 1); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (plan->isVisible()) plan->close();
     DestroyDataObjects();
     CreateDataObjects();
     errors.shown.clear();
     c.school();
-    EXPECT_FALSE(plan->ShowPlan());
-    EXPECT_EQ(errors.Codes(), std::vector<int>{c.message});
-    EXPECT_FALSE(plan->isVisible());
+    ASSERT_TRUE(plan->ShowPlan());
+    EXPECT_TRUE(plan->isVisible());
+    EXPECT_EQ(grid->Ilx(), int(Oddzialy->Count()) + 1);
+    EXPECT_EQ(grid->Ily(), int(Dni->totalSlots) + 1);
+    Automatic();
+    grid->SetSelection({0, 0, grid->Ilx() - 1, grid->Ily() - 1});
+    Prog->modified = 0;
+    const std::string before = SchoolDump();
+    QTest::keyClick(grid, Qt::Key_P);
+    plan->SpeedButton2->click();
+    QTest::keyClick(grid, Qt::Key_Delete);
+    plan->SpeedButton3->click();
+    for (QToolButton* t : plan->SmallButtons) {
+      t->click();
+      t->click();
+    }
+    Prog->modified = 0;
+    EXPECT_EQ(SchoolDump(), before);
+    EXPECT_TRUE(errors.shown.empty());
+    EXPECT_TRUE(plan->isVisible());
   }
 }
 

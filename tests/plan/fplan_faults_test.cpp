@@ -1,13 +1,30 @@
 // The plan window's mended faults: a selection in the margins acts on
 // nothing, every batch repaints what it changed, the removal loop lets no new
 // command in, and cells never read what the data no longer holds.
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
+#include <QToolButton>
 
+#include "grid/windows/fdruk.h"
+#include "grid/windows/fhtml.h"
 #include "plan_fixture.h"
 
 namespace {
+
+// A left press and release at the widget's centre, posted: they arrive when
+// a loop next lets events through.
+void PostClick(QWidget* w) {
+  const QPointF at = QRectF(w->rect()).center();
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, w->mapToGlobal(at),
+                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+  QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, w->mapToGlobal(at),
+                                                 Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
 
 TEST_F(PlanWindowTest, ASelectionWhollyInTheMarginsActsOnNothing) {
   struct Case {
@@ -72,8 +89,9 @@ TEST_F(PlanWindowTest, AChangeAtTheCursorRepaintsOnlyItsCellColumnAndRow) {
   EXPECT_FALSE(spy.Covers(2, 3));
 }
 
-// While the removal loop lets events through, a key in the plan must not
-// start a batch or close it, and no other window takes any input.
+// While the removal loop lets events through, a key, a press or a menu item
+// in the plan must not start a command, flip a toggle or a tick, open a
+// dialog or close the plan, and no other window takes any input.
 TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
   class Other : public QWidget {
    public:
@@ -94,8 +112,34 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
       .Placed(Slot(0, 0), 0, 1)
       .Placed(Slot(0, 0), 0, 2);
   Open();
+  // A print, a page for the web or the options that got through would open
+  // their dialogs unanswered.
+  ffdruk.Create();
+  ffhtml.Create();
   Manual();  // an insert that got through would open the variant list unanswered
   Select(0, 0, 0, 0);
+  plan->SmallButtons[1]->setChecked(true);  // one toggle down, the others up
+  plan->SyncAuxiliaryWindows();
+  std::vector<bool> toggles;
+  for (QToolButton* t : plan->SmallButtons) toggles.push_back(t->isChecked());
+  const auto ticks = [this] {
+    std::vector<bool> on;
+    for (QAction* a : plan->menuBar()->actions())
+      if (a->menu())
+        for (QAction* item : a->menu()->actions()) on.push_back(item->isChecked());
+    return on;
+  };
+  const std::vector<bool> ticksBefore = ticks();
+  const TPlanOptions optionsBefore = PlanSettings.options;
+  for (QToolButton* t : plan->SmallButtons) PostClick(t);
+  for (QWidget* w : {static_cast<QWidget*>(plan->SpeedButton9), static_cast<QWidget*>(plan->SpeedButton12),
+                     static_cast<QWidget*>(plan->SpeedButton8), static_cast<QWidget*>(plan->CheckBox1)})
+    PostClick(w);
+  // The menu's items, as a press in an open menu triggers them.
+  for (QAction* a : {plan->Drukuj1, plan->Modyfikuj1, plan->Ustawdopracyautomatycznej1, plan->Pokazujsale,
+                     plan->Pokazujnauczyciela, plan->NauczKolor, plan->auxiliaryItems[2], plan->Blokujoczko1,
+                     plan->Odblokujwszystkieoczka1, plan->Wstawzakazwpisu1})
+    QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
   bool busySeen = false;
   QTimer::singleShot(0, [&] { busySeen = plan->Busy(); });
   QCoreApplication::postEvent(
@@ -109,7 +153,14 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
 
   EXPECT_TRUE(busySeen);
   EXPECT_EQ(LessonsPlaced(), 0u);
-  EXPECT_EQ(modal::UnansweredCount(), 0);  // no insert ran
+  EXPECT_EQ(modal::UnansweredCount(), 0);  // no insert, print, page or options ran
+  for (size_t i = 0; i < toggles.size(); ++i) EXPECT_EQ(plan->SmallButtons[i]->isChecked(), toggles[i]) << i + 1;
+  EXPECT_EQ(ticks(), ticksBefore);
+  EXPECT_TRUE(plan->BezKoloru->isChecked());
+  EXPECT_FALSE(plan->CheckBox1->isChecked());
+  EXPECT_TRUE(PlanSettings.options == optionsBefore);
+  EXPECT_EQ((*Oddzialy)[0].lockedCells[0], 0);
+  EXPECT_EQ((*Oddzialy)[0].subjects[0].forbidden, 0);
   EXPECT_TRUE(plan->isVisible());
   EXPECT_EQ(other.keys, 0);
   EXPECT_TRUE(other.isVisible());
@@ -118,6 +169,8 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
   Automatic();
   QTest::keyClick(grid, Qt::Key_P);
   EXPECT_EQ(LessonsPlaced(), 1u);
+  ffhtml.Destroy();
+  ffdruk.Destroy();
 }
 
 // A data window beside the plan deletes a class and an hour: the plan shows

@@ -190,13 +190,9 @@ void TDataListWindow::CellEdi1AkcjaEdit(int x, int y, char& key, int button) {
     TEditScope edit;
     int maxLength = 0;
     if (AnsiString* name = TypedText(x, y, maxLength)) {
-      if (button == 0) {
-        MiniEdi.EditText(*name, key, maxLength, NameTakesLineBreaks());
-        // Marked whether or not the key changed the text.
-        edit.Changed(design_.kind, TEditScope::Direct);
-      } else if (PressOnNameMarks()) {
-        edit.Changed(design_.kind, TEditScope::Direct);
-      }
+      if (button == 0) MiniEdi.EditText(*name, key, maxLength, NameTakesLineBreaks());
+      // Marked whether or not the key changed the text, and for a press too.
+      edit.Changed(design_.kind, TEditScope::Direct);
     } else {
       ColumnAction(x, y, key, button);
     }

@@ -83,10 +83,8 @@ class TDataListWindow : public QWidget {
   virtual void Delete(uint32_t i) = 0;
   // The teachers window marks a paste into any column of a record.
   virtual bool PasteMarksEveryColumn() const { return false; }
-  // The subjects window: Enter types a line break into a name, and a press
-  // on a name cell marks the data as a key does.
+  // The subjects window: Enter types a line break into a name.
   virtual bool NameTakesLineBreaks() const { return false; }
-  virtual bool PressOnNameMarks() const { return false; }
   // Whether column x shows the record's colour; the others keep the grid's.
   virtual bool TakesRowColour(int) const { return true; }
 

@@ -38,7 +38,6 @@ class Tffprzedm : public TDataListWindow {
   void Insert(uint32_t i) override;
   void Delete(uint32_t i) override;
   bool NameTakesLineBreaks() const override { return true; }
-  bool PressOnNameMarks() const override { return true; }
   // "Zespoły" keeps the grid's colour.
   bool TakesRowColour(int x) const override;
 };

@@ -131,12 +131,12 @@ void Tffprzydz::ShowForMode(int m) {
     HelpContext = kAssignmentHelp;
     SpeedButton1->setToolTip(ToQ(PL("Powtórz to samo nazwisko")));
   }
-  if (isVisible()) {
-    CellEdi1->setFocus();
+  // The grid takes the first key, also in a window shown for the first time.
+  CellEdi1->setFocus();
+  if (isVisible())
     CellEdi1->RefreshAll();
-  } else {
+  else
     show();
-  }
 }
 
 void Tffprzydz::closeEvent(QCloseEvent* event) {

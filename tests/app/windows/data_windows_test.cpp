@@ -330,4 +330,45 @@ TEST_F(DataWindowsTest, TheWindowsAreTheDesignedOnes) {
       U("1. W kolumnach \"Należy do\" możesz zaznaczyć (klawiszami N lub O lub P), do kogo należy sala."));
 }
 
+// A press on a name cell is a text edit as a key is: the data count as
+// modified, and the name stays.
+TEST_F(DataWindowsTest, APressOnANameMarksTheDataModified) {
+  SchoolBuilder()
+      .Period(1, 3)
+      .Teacher("Kowalski")
+      .Teacher("Nowak")
+      .Class("1a")
+      .Class("1b")
+      .Room("101")
+      .Room("102")
+      .Subject("Matematyka")
+      .Subject("Fizyka");
+  (*Nauczle)[1].firstName = "Anna";
+  const struct {
+    const char* name;
+    TDataListWindow* window;
+    int column;
+    const char* shown;
+  } cases[] = {
+      {"teacher's surname", ffnaucz, 0, "Nowak"}, {"teacher's first name", ffnaucz, 1, "Anna"},
+      {"class", ffoddz, 0, "1b"},                 {"room", ffsale, 0, "102"},
+      {"subject", ffprzedm, 0, "Fizyka"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(c.window);
+    TCellEdi& grid = *c.window->CellEdi1;
+    grid.SetCurX(c.column);
+    grid.SetCurY(1);
+    QApplication::processEvents();
+    Prog->modified = 0;
+    TRect r;
+    ASSERT_TRUE(grid.CellRect(c.column, 1, r));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, QPoint(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+    EXPECT_EQ(Prog->modified, 1);
+    EXPECT_EQ(Shown(*c.window, c.column, 1), U(c.shown));
+    c.window->close();
+  }
+}
+
 }  // namespace
