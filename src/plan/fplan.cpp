@@ -324,6 +324,7 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     a->setChecked(true);
+    connect(a, &QAction::toggled, this, &Tffplan::ReadView);
     connect(a, &QAction::toggled, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
     return a;
   };
@@ -338,6 +339,7 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     rule->addAction(a);
+    connect(a, &QAction::toggled, this, &Tffplan::ReadView);
     connect(a, &QAction::triggered, this, [this] { GuardEvent([this] { DisplayChanged(); }); });
     return a;
   };
@@ -618,9 +620,9 @@ void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
   }
   const TUCharWektor* lessons = Lessons(c, int(m));
   if (!lessons || lessons->Size() == 0) return;
-  const bool showSubject = Pokazujprzedmiot->isChecked();
-  const bool showTeacher = Pokazujnauczyciela->isChecked();
-  const bool showRoom = Pokazujsale->isChecked();
+  const bool showSubject = view_.showSubject;
+  const bool showTeacher = view_.showTeacher;
+  const bool showRoom = view_.showRoom;
   const uint32_t n = std::min<uint32_t>(lessons->Size(), kMaxStrips);
   cell.Count = int32_t(n);
   for (uint32_t i = 0; i < n; ++i) {
@@ -640,14 +642,14 @@ void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
   }
   const uint8_t p0 = (*lessons)[0];
   if (!ValidSubject(p0)) return;
-  if (PrzedmKolor->isChecked()) {
+  if (view_.colour == TTimetableView::SubjectColour) {
     const TColor col = (*Przedmioty)[p0].colour;
     if (col != DataWindowColour(TrailerWindow::ffprzedm)) cell.Color = col;
-  } else if (NauczKolor->isChecked()) {
+  } else if (view_.colour == TTimetableView::TeacherColour) {
     const uint8_t t0 = TPlanIterator::TeacherOf(c, p0);
     if (ValidTeacher(t0) && (*Nauczle)[t0].colour != DataWindowColour(TrailerWindow::ffnaucz))
       cell.Color = (*Nauczle)[t0].colour;
-  } else if (SalaKolor->isChecked()) {
+  } else if (view_.colour == TTimetableView::RoomColour) {
     const uint8_t r0 = RoomAt(k, m, 0);
     if (ValidRoom(r0) && (*Sale)[r0].colour != DataWindowColour(TrailerWindow::ffsale))
       cell.Color = (*Sale)[r0].colour;
@@ -732,6 +734,18 @@ void Tffplan::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
   TTekstOczka cell(kWhite, Lewo);
   CellEdi1Oczko(x, y, cell);
   text = cell.Text[0];
+}
+
+void Tffplan::ReadView() {
+  view_.showClass = Pokazujoddzial->isChecked();
+  view_.showSubject = Pokazujprzedmiot->isChecked();
+  view_.showTeacher = Pokazujnauczyciela->isChecked();
+  view_.showRoom = Pokazujsale->isChecked();
+  view_.colour = PrzedmKolor->isChecked()  ? TTimetableView::SubjectColour
+                 : OddzKolor->isChecked()  ? TTimetableView::ClassColour
+                 : NauczKolor->isChecked() ? TTimetableView::TeacherColour
+                 : SalaKolor->isChecked()  ? TTimetableView::RoomColour
+                                           : TTimetableView::NoColour;
 }
 
 void Tffplan::DisplayChanged() {

@@ -14,6 +14,7 @@
 #include "data/trailer.h"
 #include "engine/plan.h"
 #include "grid/keys.h"
+#include "plan/ttcells.h"
 #include "platform/owned.h"
 
 class QAction;
@@ -99,6 +100,8 @@ class Tffplan : public QMainWindow {
   void ClearPlan();
   // The lessons of class cls at the slot, or its retouch note.
   void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot) const;
+  // What "Co widać?" shows; it follows each tick and colour rule as it changes.
+  const TTimetableView& View() const { return view_; }
   // Opens or refreshes every auxiliary window whose toggle is down at the
   // cursor cell and closes the others; nothing while the cursor is outside
   // the class cells.
@@ -164,6 +167,7 @@ class Tffplan : public QMainWindow {
   bool Idle() const { return !busy_; }
   int autoEntrySubscription_ = 0;
   TSubscription changes_;
+  TTimetableView view_;
   QPointer<QObject> optionsConnected_;  // the options window whose colour reaches this grid
 
   void BuildPanel();
@@ -173,6 +177,8 @@ class Tffplan : public QMainWindow {
   void FollowData();
   // The repaint after a batch; range is what it worked on.
   void RepaintAfterBatch(const TBatchOutcome& outcome, const TPlanRange& range);
+  // view_ from the "Co widać?" ticks and colour rule.
+  void ReadView();
   // A display option's tick or the colour rule changed.
   void DisplayChanged();
   // A change told by another window (or a load): the grid follows the data.

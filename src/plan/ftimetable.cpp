@@ -24,23 +24,7 @@ namespace {
 uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
 }  // namespace
 
-TTimetableView PlanView() {
-  TTimetableView v;
-  if (!ffplan) return v;
-  v.showClass = ffplan->Pokazujoddzial->isChecked();
-  v.showSubject = ffplan->Pokazujprzedmiot->isChecked();
-  v.showTeacher = ffplan->Pokazujnauczyciela->isChecked();
-  v.showRoom = ffplan->Pokazujsale->isChecked();
-  if (ffplan->PrzedmKolor->isChecked())
-    v.colour = TTimetableView::SubjectColour;
-  else if (ffplan->OddzKolor->isChecked())
-    v.colour = TTimetableView::ClassColour;
-  else if (ffplan->NauczKolor->isChecked())
-    v.colour = TTimetableView::TeacherColour;
-  else if (ffplan->SalaKolor->isChecked())
-    v.colour = TTimetableView::RoomColour;
-  return v;
-}
+TTimetableView PlanView() { return ffplan ? ffplan->View() : TTimetableView(); }
 
 TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
     : QWidget(parent, d.flags), HelpContext(d.helpContext), design_(d) {
