@@ -253,7 +253,7 @@ void Tffdysp::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       break;
     case kClass:
       if (ffplan)
-        ffplan->ClassCellText(cell, resourceIndex, s);
+        ::ClassCellText(cell, resourceIndex, s, ffplan->View(), Tffplan::DataWindowColour);
       else
         (*records)[s].FillCellText(cell, 2);
       break;

@@ -98,8 +98,6 @@ class Tffplan : public QMainWindow {
   // Clears the timetable, keeping the data, marks the data modified and
   // closes the window.
   void ClearPlan();
-  // The lessons of class cls at the slot, or its retouch note.
-  void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot) const;
   // What "Co widać?" shows; it follows each tick and colour rule as it changes.
   const TTimetableView& View() const { return view_; }
   // Opens or refreshes every auxiliary window whose toggle is down at the
