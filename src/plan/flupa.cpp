@@ -16,7 +16,7 @@
 #include "engine/wsad.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
-#include "plan/fplan.h"
+#include "plan/planlink.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/placement.h"
@@ -246,7 +246,7 @@ void Tfflupa::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
 // ------------------------------------------------------------ commands
 
 void Tfflupa::SpeedButton1Click() {
-  if (editing_ || !Plan || !CellValid() || (ffplan && ffplan->Busy())) return;
+  if (editing_ || !Plan || !CellValid() || PlanBusy()) return;
   {
     TOwnEdit own(editing_);
     // The plan and the other windows repaint on this scope's notice.
@@ -260,7 +260,7 @@ void Tfflupa::SpeedButton1Click() {
 }
 
 void Tfflupa::SpeedButton2Click() {
-  if (editing_ || !Plan || !CellValid() || (ffplan && ffplan->Busy())) return;
+  if (editing_ || !Plan || !CellValid() || PlanBusy()) return;
   const int row = CellEdi1->CurY();
   if (lessonCount == 0 || row < 0 || uint32_t(row) >= CountLessons(slot, classIndex)) return;
   {

@@ -104,6 +104,8 @@ class Tffplan::Command {
 
 TOwned<Tffplan> ffplan;
 
+IPlanLink* PlanLink() { return ffplan.get(); }
+
 // ------------------------------------------------------------ construction
 
 Tffplan::Tffplan(QWidget* parent) : QMainWindow(parent) {
@@ -586,7 +588,7 @@ void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync) {
 
 // ------------------------------------------------------------ cells
 
-TColor Tffplan::DataWindowColour(TrailerWindow w) {
+TColor DataWindowColour(TrailerWindow w) {
   const IProgramShell* shell = ProgramShell();
   return shell ? shell->DataWindowCellColour(w) : kGridDefault;
 }
