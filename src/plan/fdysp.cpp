@@ -17,9 +17,9 @@
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
-#include "plan/fplan.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
+#include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -37,7 +37,10 @@ constexpr int kSignRadius = 6;
 constexpr TColor kChangingMark = 0xFF00FF;  // a placement that moves lessons
 constexpr TColor kFreeMark = 0x00FF00;      // a free placement
 
-bool PlanShown() { return ffplan && ffplan->isVisible(); }
+bool PlanShown() {
+  const IPlanLink* plan = PlanLink();
+  return plan && plan->Shown();
+}
 
 std::string Count(uint32_t n) { return std::to_string(n); }
 }  // namespace
@@ -252,8 +255,8 @@ void Tffdysp::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       Tffplannaucz::TeacherCellText(cell, resourceIndex, s);
       break;
     case kClass:
-      if (ffplan)
-        ffplan->ClassCellText(cell, resourceIndex, s);
+      if (const IPlanLink* plan = PlanLink())
+        ClassCellText(cell, resourceIndex, s, plan->View(), DataWindowColour);
       else
         (*records)[s].FillCellText(cell, 2);
       break;
@@ -306,7 +309,7 @@ void Tffdysp::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
   } else if ((*records)[s].items.Size() > 0) {
     k = (*records)[s].items[0];
   }
-  if (Oddzialy && k < Oddzialy->Count()) ffplan->MoveCursorFor(k, s, false);
+  if (Oddzialy && k < Oddzialy->Count()) PlanLink()->MoveCursorFor(k, s, false);
 }
 
 void Tffdysp::SpeedButton1Click() {

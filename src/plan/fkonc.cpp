@@ -17,7 +17,7 @@
 #include "grid/windows/celledi.h"
 #include "plan/fdysp.h"
 #include "plan/fmprzyd.h"
-#include "plan/fplan.h"
+#include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -224,7 +224,7 @@ void Tffkonc::DataChangedElsewhere(TChange change) {
   }
   if (change == TChange::Plan || change == TChange::PlanOptions || !isVisible()) return;
   // The plan's own commands refill us through their synchronisation.
-  if (ffplan && ffplan->Busy()) return;
+  if (PlanBusy()) return;
   // A placement elsewhere, or a changed curriculum: the list and the marks follow.
   ShowForClass(classIndex, slot);
 }

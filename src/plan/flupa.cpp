@@ -16,7 +16,7 @@
 #include "engine/wsad.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
-#include "plan/fplan.h"
+#include "plan/planlink.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/placement.h"
@@ -246,49 +246,32 @@ void Tfflupa::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
 // ------------------------------------------------------------ commands
 
 void Tfflupa::SpeedButton1Click() {
-  if (editing_ || !Plan || !CellValid() || (ffplan && ffplan->Busy())) return;
-  TBatchOutcome o;
+  if (editing_ || !Plan || !CellValid() || PlanBusy()) return;
   {
     TOwnEdit own(editing_);
+    // The plan and the other windows repaint on this scope's notice.
     TEditScope edit(TChange::Timetable, TEditScope::Counted);
     TWsad::Saved scope(Wsad);
     ScopeToCell(classIndex, slot);
-    Plan->InsertBatch(kNone, &o);
+    Plan->InsertBatch(kNone);
   }
   UpdateRowCount();
   CellEdi1->RefreshAll();
-  RepaintPlan(o.changed);
 }
 
 void Tfflupa::SpeedButton2Click() {
-  if (editing_ || !Plan || !CellValid() || (ffplan && ffplan->Busy())) return;
+  if (editing_ || !Plan || !CellValid() || PlanBusy()) return;
   const int row = CellEdi1->CurY();
   if (lessonCount == 0 || row < 0 || uint32_t(row) >= CountLessons(slot, classIndex)) return;
-  TBatchOutcome o;
   {
     TOwnEdit own(editing_);
     TEditScope edit(TChange::Timetable, TEditScope::Counted);
     TWsad::Saved scope(Wsad);
     ScopeToCell(classIndex, slot);
-    Plan->RemoveBatch(uint8_t(row), &o);
+    Plan->RemoveBatch(uint8_t(row));
   }
   UpdateRowCount();
   CellEdi1->RefreshAll();
-  RepaintPlan(o.changed);
-}
-
-void Tfflupa::RepaintPlan(int changed) const {
-  if (!ffplan) return;
-  TCellEdi& g = *ffplan->CellEdi1;
-  // A joint lesson changes the other classes of its group too.
-  if (changed > 1) {
-    g.RefreshAll();
-    return;
-  }
-  const int x = Tffplan::ColumnOfClass(classIndex), y = Tffplan::RowOfSlot(int(slot));
-  g.RefreshCell(x, y);
-  g.RefreshCell(x, 0);  // the class header's hours
-  g.RefreshCell(0, y);  // the slot label's free-room sign
 }
 
 // ------------------------------------------------------------ notices

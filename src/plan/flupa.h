@@ -74,9 +74,6 @@ class Tfflupa : public QWidget {
   // The cell shown is a class cell of the school as it is now.
   bool CellValid() const;
   void SetCaption();
-  // The plan window's cell, class header and slot label after an edit here;
-  // its whole grid when more than one lesson changed.
-  void RepaintPlan(int changed) const;
   void DataChangedElsewhere(TChange change);
   void FormClose();
 };

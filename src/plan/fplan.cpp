@@ -59,20 +59,12 @@ uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
 uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
 bool ValidClass(int c) { return c >= 0 && uint32_t(c) < Classes(); }
 bool ValidSlot(int m) { return m >= 0 && uint32_t(m) < Slots(); }
-bool ValidSubject(uint32_t s) { return Przedmioty && s < Przedmioty->Count(); }
-bool ValidTeacher(uint32_t t) { return Nauczle && t < Nauczle->Count(); }
-bool ValidRoom(uint32_t r) { return Sale && r < Sale->Count(); }
 
 // The class's lessons at the slot; null when the record does not reach it.
 const TUCharWektor* Lessons(int c, int m) {
   if (!ValidClass(c) || !ValidSlot(m)) return nullptr;
   const TDysp& rec = (*Oddzialy)[uint32_t(c)].subjects;
   return uint32_t(m) < rec.Size() ? &rec[uint32_t(m)].items : nullptr;
-}
-
-uint8_t RoomAt(const TOddz& k, uint32_t m, uint32_t i) {
-  if (m >= k.rooms.Size() || i >= k.rooms[m].items.Size()) return kNone;
-  return k.rooms[m].items[i];
 }
 
 bool Locked(const TOddz& k, uint32_t m) { return m < k.lockedCells.Size() && k.lockedCells[m] == 1; }
@@ -83,15 +75,6 @@ bool NoRoomFree(uint32_t m) {
   for (const TSala& r : Sale->items)
     if (m >= r.dysp.Size() || r.dysp[m].items.Size() == 0) return false;
   return true;
-}
-
-AnsiString Join(const std::vector<AnsiString>& lines) {
-  AnsiString out;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (i) out += "\r\n";
-    out += lines[i];
-  }
-  return out;
 }
 
 }  // namespace
@@ -147,9 +130,14 @@ void Tffplan::PutBack(QAction* a) {
     if (colourRule_) colourRule_->setChecked(true);
     return;
   }
-  const QSignalBlocker block(a);
-  a->setChecked(!a->isChecked());
+  {
+    const QSignalBlocker block(a);
+    a->setChecked(!a->isChecked());
+  }
+  ReadView();  // the blocked toggle did not reach the value the plan hands out
 }
+
+IPlanLink* PlanLink() { return ffplan.get(); }
 
 // ------------------------------------------------------------ construction
 
@@ -348,6 +336,7 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     a->setChecked(true);
+    connect(a, &QAction::toggled, this, &Tffplan::ReadView);
     Connect(a, &QAction::triggered, [this] { DisplayChanged(); });
     return a;
   };
@@ -362,6 +351,7 @@ void Tffplan::BuildMenu() {
     QAction* a = kolory->addAction(ToQ(PL(caption)));
     a->setCheckable(true);
     rule->addAction(a);
+    connect(a, &QAction::toggled, this, &Tffplan::ReadView);
     Connect(a, &QAction::triggered, [this, a] {
       colourRule_ = a;
       DisplayChanged();
@@ -613,57 +603,9 @@ void Tffplan::MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync) {
 
 // ------------------------------------------------------------ cells
 
-TColor Tffplan::DataWindowColour(TrailerWindow w) {
+TColor DataWindowColour(TrailerWindow w) {
   const IProgramShell* shell = ProgramShell();
   return shell ? shell->DataWindowCellColour(w) : kGridDefault;
-}
-
-void Tffplan::ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m) const {
-  if (!ValidClass(c) || !ValidSlot(int(m))) return;
-  const TOddz& k = (*Oddzialy)[c];
-  AnsiString note;
-  if (k.retusz.GetText(note, m) && !note.empty()) {
-    cell.Text[0] = note;
-    cell.Count = 1;
-    cell.Color = kWhite;
-    return;
-  }
-  const TUCharWektor* lessons = Lessons(c, int(m));
-  if (!lessons || lessons->Size() == 0) return;
-  const bool showSubject = Pokazujprzedmiot->isChecked();
-  const bool showTeacher = Pokazujnauczyciela->isChecked();
-  const bool showRoom = Pokazujsale->isChecked();
-  const uint32_t n = std::min<uint32_t>(lessons->Size(), kMaxStrips);
-  cell.Count = int32_t(n);
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint8_t p = (*lessons)[i];
-    const uint8_t r = RoomAt(k, m, i);
-    std::vector<AnsiString> lines;
-    // A lesson whose subject no longer exists shows nothing of it.
-    if (ValidSubject(p)) {
-      if (showSubject) lines.push_back((*Przedmioty)[p].name);
-      if (showTeacher) {
-        const uint8_t t = TPlanIterator::TeacherOf(c, p);
-        lines.push_back(ValidTeacher(t) ? (*Nauczle)[t].surname : AnsiString("---"));
-      }
-    }
-    if (showRoom && ValidRoom(r)) lines.push_back((*Sale)[r].name);
-    cell.Text[i] = Join(lines);
-  }
-  const uint8_t p0 = (*lessons)[0];
-  if (!ValidSubject(p0)) return;
-  if (PrzedmKolor->isChecked()) {
-    const TColor col = (*Przedmioty)[p0].colour;
-    if (col != DataWindowColour(TrailerWindow::ffprzedm)) cell.Color = col;
-  } else if (NauczKolor->isChecked()) {
-    const uint8_t t0 = TPlanIterator::TeacherOf(c, p0);
-    if (ValidTeacher(t0) && (*Nauczle)[t0].colour != DataWindowColour(TrailerWindow::ffnaucz))
-      cell.Color = (*Nauczle)[t0].colour;
-  } else if (SalaKolor->isChecked()) {
-    const uint8_t r0 = RoomAt(k, m, 0);
-    if (ValidRoom(r0) && (*Sale)[r0].colour != DataWindowColour(TrailerWindow::ffsale))
-      cell.Color = (*Sale)[r0].colour;
-  }
 }
 
 void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
@@ -697,7 +639,7 @@ void Tffplan::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   const int m = SlotOfRow(y);
   if (!ValidSlot(m)) return;
   for (int i = 0; i < 3; ++i) cell.Just[size_t(i)] = Lewo;
-  ClassCellText(cell, uint8_t(c), uint32_t(m));
+  ClassCellText(cell, uint8_t(c), uint32_t(m), view_, DataWindowColour);
   uint32_t d, h;
   Dni->SlotDayHour(uint32_t(m), d, h);
   if (h == 0 && d > 0) cell.TopBorder = 2;
@@ -744,6 +686,18 @@ void Tffplan::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) const {
   TTekstOczka cell(kWhite, Lewo);
   CellEdi1Oczko(x, y, cell);
   text = cell.Text[0];
+}
+
+void Tffplan::ReadView() {
+  view_.showClass = Pokazujoddzial->isChecked();
+  view_.showSubject = Pokazujprzedmiot->isChecked();
+  view_.showTeacher = Pokazujnauczyciela->isChecked();
+  view_.showRoom = Pokazujsale->isChecked();
+  view_.colour = PrzedmKolor->isChecked()  ? TTimetableView::SubjectColour
+                 : OddzKolor->isChecked()  ? TTimetableView::ClassColour
+                 : NauczKolor->isChecked() ? TTimetableView::TeacherColour
+                 : SalaKolor->isChecked()  ? TTimetableView::RoomColour
+                                           : TTimetableView::NoColour;
 }
 
 void Tffplan::DisplayChanged() {
@@ -970,7 +924,7 @@ void Tffplan::SpeedButton13Click() {
   if (c < 0 || m < 0 || !ffretusz) return;
   // The editor offers the cell's first strip as it is painted now.
   TTekstOczka cell(kWhite, Lewo);
-  ClassCellText(cell, uint8_t(c), uint32_t(m));
+  ClassCellText(cell, uint8_t(c), uint32_t(m), view_, DataWindowColour);
   ffretusz->Edit(1, cell.Text[0], uint8_t(c), uint32_t(m));
   CellEdi1->RefreshCell(ColumnOfClass(c), RowOfSlot(m));
 }

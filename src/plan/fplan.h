@@ -14,6 +14,7 @@
 #include "data/trailer.h"
 #include "engine/plan.h"
 #include "grid/keys.h"
+#include "plan/planlink.h"
 #include "platform/owned.h"
 
 class QAbstractButton;
@@ -34,7 +35,7 @@ struct TPlanRange {
   bool Empty() const { return lastClass < firstClass || lastSlot < firstSlot; }
 };
 
-class Tffplan : public QMainWindow {
+class Tffplan : public QMainWindow, public IPlanLink {
   Q_OBJECT
 
  public:
@@ -98,8 +99,8 @@ class Tffplan : public QMainWindow {
   // Clears the timetable, keeping the data, marks the data modified and
   // closes the window.
   void ClearPlan();
-  // The lessons of class cls at the slot, or its retouch note.
-  void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot) const;
+  // What "Co widać?" shows; it follows each tick and colour rule as it changes.
+  const TTimetableView& View() const override { return view_; }
   // Opens or refreshes every auxiliary window whose toggle is down at the
   // cursor cell and closes the others; nothing while the cursor is outside
   // the class cells.
@@ -109,15 +110,13 @@ class Tffplan : public QMainWindow {
   // that the auxiliary windows stay where they are; the flag is set only when
   // the cell really changes (else no cell-change event would clear it), and
   // each call sets or clears it, so the last move before the event decides.
-  void MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync);
-  // The data-cell colour of a data window's grid (days, teachers, classes,
-  // subjects, rooms), against which the header and colour rules compare.
-  static TColor DataWindowColour(TrailerWindow w);
+  void MoveCursorFor(uint8_t cls, uint32_t slot, bool skipOneSync) override;
   void LoadLayout(const TWindowLayoutRecord& layout);
   void SaveLayout(TWindowLayoutRecord& layout) const;
   // A command is running (the removal loop lets events through): every new
   // command, the window's closing and the main window's file commands wait.
-  bool Busy() const { return busy_; }
+  bool Busy() const override { return busy_; }
+  bool Shown() const override { return isVisible(); }
 
   // The selected class cells; the label column and the header row are no
   // class cells, so only a first bound is taken up to 0.
@@ -171,6 +170,7 @@ class Tffplan : public QMainWindow {
   QAction* colourRule_ = nullptr;  // the colour rule's item in force
   int autoEntrySubscription_ = 0;
   TSubscription changes_;
+  TTimetableView view_;
   QPointer<QObject> optionsConnected_;  // the options window whose colour reaches this grid
 
   void BuildPanel();
@@ -180,6 +180,8 @@ class Tffplan : public QMainWindow {
   void FollowData();
   // The repaint after a batch; range is what it worked on.
   void RepaintAfterBatch(const TBatchOutcome& outcome, const TPlanRange& range);
+  // view_ from the "Co widać?" ticks and colour rule.
+  void ReadView();
   // A display option's tick or the colour rule changed.
   void DisplayChanged();
   // A change told by another window (or a load): the grid follows the data.

@@ -12,8 +12,8 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
-#include "plan/fplan.h"
 #include "plan/fretusz.h"
+#include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -25,21 +25,8 @@ uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
 }  // namespace
 
 TTimetableView PlanView() {
-  TTimetableView v;
-  if (!ffplan) return v;
-  v.showClass = ffplan->Pokazujoddzial->isChecked();
-  v.showSubject = ffplan->Pokazujprzedmiot->isChecked();
-  v.showTeacher = ffplan->Pokazujnauczyciela->isChecked();
-  v.showRoom = ffplan->Pokazujsale->isChecked();
-  if (ffplan->PrzedmKolor->isChecked())
-    v.colour = TTimetableView::SubjectColour;
-  else if (ffplan->OddzKolor->isChecked())
-    v.colour = TTimetableView::ClassColour;
-  else if (ffplan->NauczKolor->isChecked())
-    v.colour = TTimetableView::TeacherColour;
-  else if (ffplan->SalaKolor->isChecked())
-    v.colour = TTimetableView::RoomColour;
-  return v;
+  const IPlanLink* plan = PlanLink();
+  return plan ? plan->View() : TTimetableView();
 }
 
 TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
@@ -141,14 +128,14 @@ void TTimetableWindow::DataChangedElsewhere(TChange) {
 void TTimetableWindow::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   if (x <= 0 && y <= 0) return;
   if (x == 0) {
-    SlotLabelCell(cell, uint32_t(SlotOfRow(y)), Tffplan::DataWindowColour(TrailerWindow::ffdni));
+    SlotLabelCell(cell, uint32_t(SlotOfRow(y)), DataWindowColour(TrailerWindow::ffdni));
     return;
   }
   const int r = ResourceOfColumn(x);
   if (r < 0 || uint32_t(r) >= ResourceCount()) return;
   if (y == 0) {
     cell.Text[0] = ResourceName(uint8_t(r));
-    cell.Color = HeaderColour(ResourceColour(uint8_t(r)), Tffplan::DataWindowColour(design_.dataWindow));
+    cell.Color = HeaderColour(ResourceColour(uint8_t(r)), DataWindowColour(design_.dataWindow));
     return;
   }
   const int m = SlotOfRow(y);
@@ -183,14 +170,15 @@ void TTimetableWindow::CellEdi1OczkoToClipboard(int x, int y, AnsiString& text) 
 // plan's next follow is skipped, so this window and the other auxiliary
 // windows stay where they are.
 void TTimetableWindow::CellEdi1Akcja(int x, int y, unsigned&, int button, TShiftState) {
-  if (button != kButtonLeft || x < 1 || y < 1 || !ffplan) return;
+  IPlanLink* plan = PlanLink();
+  if (button != kButtonLeft || x < 1 || y < 1 || !plan) return;
   const int r = ResourceOfColumn(x), m = SlotOfRow(y);
   if (uint32_t(r) >= ResourceCount()) return;
   const TDysp& dysp = ResourceDysp(uint8_t(r));
   if (uint32_t(m) >= dysp.Size() || dysp[uint32_t(m)].items.Size() == 0) return;
   const uint8_t k = dysp[uint32_t(m)].items[0];
   if (!Oddzialy || k >= Oddzialy->Count()) return;
-  ffplan->MoveCursorFor(k, uint32_t(m), true);
+  plan->MoveCursorFor(k, uint32_t(m), true);
 }
 
 void TTimetableWindow::ColorGrid1Click() {

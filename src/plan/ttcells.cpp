@@ -47,6 +47,54 @@ AnsiString HourLabel(uint32_t d, uint32_t h) {
 }
 }  // namespace
 
+void ClassCellText(TTekstOczka& cell, uint8_t c, uint32_t m, const TTimetableView& view,
+                   TColor (*dataWindowColour)(TrailerWindow)) {
+  if (!ValidClass(c) || !ValidSlot(m)) return;
+  const TOddz& cls = (*Oddzialy)[c];
+  if (NoteShown(cell, cls.retusz, m)) return;
+  const std::vector<uint8_t>& lessons = ListAt(cls.subjects, m);
+  if (lessons.empty()) return;
+  const std::vector<uint8_t>& rooms = ListAt(cls.rooms, m);
+  const size_t n = std::min<size_t>(lessons.size(), kMaxStrips);
+  cell.Count = int32_t(n);
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t p = lessons[i], r = At(rooms, i);
+    std::vector<AnsiString> lines;
+    // A lesson whose subject no longer exists shows nothing of it.
+    if (ValidSubject(p)) {
+      if (view.showSubject) lines.push_back((*Przedmioty)[p].name);
+      if (view.showTeacher) {
+        const uint8_t t = TPlanIterator::TeacherOf(c, p);
+        lines.push_back(ValidTeacher(t) ? (*Nauczle)[t].surname : AnsiString("---"));
+      }
+    }
+    if (view.showRoom && ValidRoom(r)) lines.push_back((*Sale)[r].name);
+    cell.Text[i] = Join(lines);
+  }
+  const uint8_t p0 = lessons[0];
+  if (!ValidSubject(p0)) return;
+  switch (view.colour) {
+    case TTimetableView::SubjectColour:
+      if ((*Przedmioty)[p0].colour != dataWindowColour(TrailerWindow::ffprzedm))
+        cell.Color = (*Przedmioty)[p0].colour;
+      break;
+    case TTimetableView::TeacherColour: {
+      const uint8_t t0 = TPlanIterator::TeacherOf(c, p0);
+      if (ValidTeacher(t0) && (*Nauczle)[t0].colour != dataWindowColour(TrailerWindow::ffnaucz))
+        cell.Color = (*Nauczle)[t0].colour;
+      break;
+    }
+    case TTimetableView::RoomColour: {
+      const uint8_t r0 = At(rooms, 0);
+      if (ValidRoom(r0) && (*Sale)[r0].colour != dataWindowColour(TrailerWindow::ffsale))
+        cell.Color = (*Sale)[r0].colour;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void TeacherCellText(TTekstOczka& cell, uint8_t t, uint32_t m, const TTimetableView& view) {
   if (!ValidTeacher(t) || !ValidSlot(m)) return;
   const TNaucz& teacher = (*Nauczle)[t];

@@ -1,12 +1,13 @@
-// The cells of the teacher and room timetables and the slot labels the plan
-// and the timetables share, built from the school's data and the plan's
-// display options alone, so that any window (the availability window too)
-// fills them without the timetable windows. No toolkit here.
+// The cells of the plan's classes, of the teacher and room timetables and the
+// slot labels the plan and the timetables share, built from the school's data
+// and the plan's display options alone, so that any window (the availability
+// window too) fills them without the plan and timetable windows. No toolkit here.
 #pragma once
 #include <cstdint>
 
 #include "data/tekstoczka.h"
 #include "data/text.h"
+#include "data/trailer.h"
 
 // The plan window's "Co widać?" ticks and its colour rule.
 struct TTimetableView {
@@ -15,6 +16,12 @@ struct TTimetableView {
   TColourRule colour = NoColour;
 };
 
+// The lessons of class cls at the slot, one strip each (at most 10), or the
+// class's retouch note. A colour rule colours the cell only where its colour
+// differs from the data-cell colour of the rule's data window, as
+// dataWindowColour gives it; the class colour rule colours no class cell.
+void ClassCellText(TTekstOczka& cell, uint8_t cls, uint32_t slot, const TTimetableView& view,
+                   TColor (*dataWindowColour)(TrailerWindow));
 // The lessons of teacher t at the slot, one strip per class of the teacher's
 // slot list (at most 10), or the teacher's retouch note. An index that is no
 // class, subject or room shows nothing of it: its strip stays empty or its

@@ -126,7 +126,10 @@ TEST_F(AvailabilityWindowTest, EachKindShowsItsLessonsAsItsTimetableAndItsCaptio
   } cases[] = {
       {"teacher", kTeacher, 0, "Jan Kowalski (3 : 2)", "1a",
        [&](TTekstOczka& c) { Tffplannaucz::TeacherCellText(c, 0, s); }},
-      {"class", kClass, 0, "1a (3 : 2)", "Matematyka", [&](TTekstOczka& c) { plan->ClassCellText(c, 0, s); }},
+      {"class", kClass, 0, "1a (3 : 2)", "Matematyka",
+       [&](TTekstOczka& c) {
+         plan->CellEdi1Oczko(Tffplan::ColumnOfClass(0), Tffplan::RowOfSlot(int(s)), c);
+       }},
       {"room", kRoom, 1, "102", "1a", [&](TTekstOczka& c) { Tffplansal::RoomCellText(c, 1, s); }},
   };
   for (const auto& c : cases) {

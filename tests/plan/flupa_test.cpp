@@ -252,6 +252,40 @@ TEST_F(OneCellEditorTest, InsertAddsToItsCellOnlyWithinTheScopesSubjects) {
   }
 }
 
+// An edit here reaches the plan window through the change notice alone: its
+// cell, the class header's hours and the slot label's free-room sign repaint.
+TEST_F(OneCellEditorTest, AnEditRepaintsThePlanThroughTheNotice) {
+  SmallSchool();
+  Open();
+  Automatic();
+  Wsad.SetFromPlanRange(0, 0, 1, 7);
+  Wsad.SelectAll();
+  PlanSettings.scopeFromCursor.SetChecked(false);
+  const uint32_t slot = Slot(1, 2);
+  const int col = Tffplan::ColumnOfClass(0) + 1, row = Tffplan::RowOfSlot(int(slot)) + 1;  // grid cells
+  RepaintSpy spy(*grid);
+  const struct {
+    const char* name;
+    Qt::Key key;
+    size_t lessons;  // in the cell after the key
+  } cases[] = {
+      {"Insert", Qt::Key_Insert, 1},
+      {"Delete", Qt::Key_Delete, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShowCell(slot, 0);
+    lupa->CellEdi1->SetCurY(0);
+    QApplication::processEvents();
+    spy.Clear();
+    QTest::keyClick(lupa->CellEdi1, c.key);
+    ASSERT_EQ(SubjectsOf(0, slot).size(), c.lessons);
+    EXPECT_TRUE(spy.Covers(col, row));
+    EXPECT_TRUE(spy.Covers(col, 1));  // the class header
+    EXPECT_TRUE(spy.Covers(1, row));  // the slot label
+  }
+}
+
 TEST_F(OneCellEditorTest, PressesOpenTheAvailabilityOfTheirColumn) {
   JointSchool();
   SchoolBuilder().Lesson(0, 1, 0, 0, 1).Lesson(0, 1, 1, kNone, kNone);
