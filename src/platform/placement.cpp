@@ -145,7 +145,11 @@ TBoundsRect FrameBoundsOf(const QWidget& window) {
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
-QRect FrameOnScreen(const QWidget& w) { return w.geometry().marginsAdded(FrameMargins(w)); }
+QRect FrameOnScreen(const QWidget& w) {
+  if (!FrameStrut(w).isNull()) return w.frameGeometry();
+  // Not framed yet: a window's position is where its frame will stand.
+  return QRect(w.pos(), w.size().grownBy(FrameMargins(w)));
+}
 
 void KeepOnScreen(QWidget& w) {
   if (!w.isWindow()) return;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -38,13 +39,23 @@ struct ApplyCase {
   const char* name;
   bool shownBefore;  // the window has its frame when the record comes
   bool shownAfter;
+  bool atTopEdge;  // the frame's top at the screen's: no room above it for a title bar
 };
+
+// At the top-left corner of the screen's available area, or well inside it.
+TBoundsRect RecordFor(const ApplyCase& c) {
+  if (!c.atTopEdge) return kRecord;
+  const QPoint at = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(3, 2);
+  return {at.x(), at.y(), at.x() + 420, at.y() + 300};
+}
 
 TEST(PlacementTest, ARecordGivesTheWholeWindowItsBoundsAndComesBackUnmoved) {
   const ApplyCase cases[] = {
-      {"framed when the record comes", true, true},
-      {"framed only after the record", false, true},
-      {"never shown", false, false},
+      {"framed when the record comes", true, true, false},
+      {"framed only after the record", false, true, false},
+      {"never shown", false, false, false},
+      {"framed when the record comes, at the top edge", true, true, true},
+      {"framed only after the record, at the top edge", false, true, true},
   };
   for (const ApplyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -57,14 +68,15 @@ TEST(PlacementTest, ARecordGivesTheWholeWindowItsBoundsAndComesBackUnmoved) {
       ASSERT_TRUE(Framed(w)) << "this window system gives no frame to measure";
       w.hide();
     }
-    ApplyBounds(w, kRecord);
+    const TBoundsRect record = RecordFor(c);
+    ApplyBounds(w, record);
     if (c.shownAfter) {
       Show(w);
-      EXPECT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
+      EXPECT_EQ(SettledFrame(w, RectOf(record)), RectOf(record));
       ASSERT_TRUE(Framed(w)) << "this window system gives no frame to measure";
-      EXPECT_LT(w.width(), kRecord.right - kRecord.left);
+      EXPECT_LT(w.width(), record.right - record.left);
     }
-    EXPECT_EQ(BoundsOf(w), kRecord);
+    EXPECT_EQ(BoundsOf(w), record);
   }
 }
 
