@@ -15,6 +15,7 @@ constexpr const char* kRecordProperty = "tarmRecord";
 constexpr const char* kPlacedProperty = "tarmPlacedAt";
 // The record gives the window's size too, frame included.
 constexpr const char* kSizedProperty = "tarmSizedByRecord";
+constexpr const char* kFitterProperty = "tarmRecordFitter";
 constexpr int kMinSide = 40, kMaxSide = 10000;
 
 bool Empty(const TBoundsRect& b) { return b.right <= b.left || b.bottom <= b.top; }
@@ -112,9 +113,9 @@ void ApplyBounds(QWidget& window, const TBoundsRect& b) {
   window.resize(InnerSizeFor(window, b));
   Remember(window, b);
   window.setProperty(kSizedProperty, true);
-  if (!window.property("tarmFitter").toBool()) {
+  if (!window.property(kFitterProperty).toBool()) {
     window.installEventFilter(new TRecordFitter(&window));
-    window.setProperty("tarmFitter", true);
+    window.setProperty(kFitterProperty, true);
   }
   KeepOnScreen(window);
 }
