@@ -13,6 +13,10 @@ namespace {
 // Where a record put the window, so that saving can give the record back.
 constexpr const char* kRecordProperty = "tarmRecord";
 constexpr const char* kPlacedProperty = "tarmPlacedAt";
+// The record gives the window's size too, frame included.
+constexpr const char* kSizedProperty = "tarmSizedByRecord";
+constexpr const char* kFitterProperty = "tarmRecordFitter";
+constexpr int kMinSide = 40, kMaxSide = 10000;
 
 bool Empty(const TBoundsRect& b) { return b.right <= b.left || b.bottom <= b.top; }
 
@@ -32,10 +36,16 @@ bool StillFromRecord(const QWidget& w, TBoundsRect& record) {
   return true;
 }
 
-QMargins FrameMargins(const QWidget& w) {
+// The frame as the window system has given it: none before the window was
+// first shown.
+QMargins FrameStrut(const QWidget& w) {
   const QRect client = w.geometry(), frame = w.frameGeometry();
-  QMargins m(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-             frame.bottom() - client.bottom());
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+QMargins FrameMargins(const QWidget& w) {
+  QMargins m = FrameStrut(w);
   if (m.top() <= 0 && !(w.windowFlags() & Qt::FramelessWindowHint))
     m.setTop(w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w));
   return m;
@@ -46,6 +56,41 @@ QScreen* ScreenOf(const QWidget& w) {
   if (QScreen* s = w.screen()) return s;
   return QGuiApplication::primaryScreen();
 }
+
+// The inner size that makes the whole window, with the frame it has now,
+// as large as the record says, within what a screen can hold.
+QSize InnerSizeFor(const QWidget& w, const TBoundsRect& b) {
+  const QMargins m = FrameStrut(w);
+  const int64_t width = int64_t(b.right) - b.left - m.left() - m.right();
+  const int64_t height = int64_t(b.bottom) - b.top - m.top() - m.bottom();
+  return QSize(int(std::clamp<int64_t>(width, kMinSide, kMaxSide)),
+               int(std::clamp<int64_t>(height, kMinSide, kMaxSide)));
+}
+
+// A window sized from a record before it had its frame takes the frame out
+// of its inner area once the frame is known, while it stands as placed.
+void FitToRecord(QWidget& w) {
+  TBoundsRect record;
+  if (!w.property(kSizedProperty).toBool() || !StillFromRecord(w, record)) return;
+  const QSize inner = InnerSizeFor(w, record);
+  if (inner == w.size()) return;
+  w.resize(inner);
+  w.setProperty(kPlacedProperty, Current(w));
+}
+
+// The window system may give the frame after the window shows (a window
+// manager frames it then); the frame's arrival moves the inner area.
+class TRecordFitter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if ((e->type() == QEvent::Show || e->type() == QEvent::Move) && o->isWidgetType())
+      FitToRecord(*static_cast<QWidget*>(o));
+    return false;
+  }
+};
 
 class TScreenKeeper : public QObject {
  protected:
@@ -62,21 +107,24 @@ class TScreenKeeper : public QObject {
 }  // namespace
 
 void ApplyBounds(QWidget& window, const TBoundsRect& b) {
-  constexpr int kMinSide = 40, kMaxSide = 10000;
   if (Empty(b)) return;
-  const int64_t w = int64_t(b.right) - b.left, h = int64_t(b.bottom) - b.top;
+  // A window's position is its frame's.
   window.move(std::clamp(b.left, -kMaxSide, kMaxSide), std::clamp(b.top, -kMaxSide, kMaxSide));
-  window.resize(int(std::clamp<int64_t>(w, kMinSide, kMaxSide)),
-                int(std::clamp<int64_t>(h, kMinSide, kMaxSide)));
+  window.resize(InnerSizeFor(window, b));
   Remember(window, b);
+  window.setProperty(kSizedProperty, true);
+  if (!window.property(kFitterProperty).toBool()) {
+    window.installEventFilter(new TRecordFitter(&window));
+    window.setProperty(kFitterProperty, true);
+  }
   KeepOnScreen(window);
 }
 
 TBoundsRect BoundsOf(const QWidget& window) {
   TBoundsRect record;
   if (StillFromRecord(window, record)) return record;
-  const QPoint p = window.pos();
-  return {p.x(), p.y(), p.x() + window.width(), p.y() + window.height()};
+  const QRect g = window.frameGeometry();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
 bool FromAWindow(const TWindowLayout& layout) { return !Empty(layout.bounds); }
@@ -85,21 +133,28 @@ void ApplyPlace(QWidget& window, const TBoundsRect& b) {
   if (Empty(b)) return;
   window.move(b.left, b.top);
   Remember(window, b);
+  window.setProperty(kSizedProperty, false);
   KeepOnScreen(window);
 }
 
 TBoundsRect FrameBoundsOf(const QWidget& window) {
-  QRect g = window.frameGeometry();
   TBoundsRect record;
-  // Only the place is the record's; the size is the window's own.
-  if (StillFromRecord(window, record)) g.moveTopLeft(QPoint(record.left, record.top));
+  // Unmoved, the record goes back as it came, whether or not the window has
+  // had its frame since.
+  if (StillFromRecord(window, record)) return record;
+  const QRect g = window.frameGeometry();
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
-QRect FrameOnScreen(const QWidget& w) { return w.geometry().marginsAdded(FrameMargins(w)); }
+QRect FrameOnScreen(const QWidget& w) {
+  if (!FrameStrut(w).isNull()) return w.frameGeometry();
+  // Not framed yet: a window's position is where its frame will stand.
+  return QRect(w.pos(), w.size().grownBy(FrameMargins(w)));
+}
 
 void KeepOnScreen(QWidget& w) {
   if (!w.isWindow()) return;
+  FitToRecord(w);
   const QScreen* screen = ScreenOf(w);
   if (!screen) return;
   const QRect avail = screen->availableGeometry();

@@ -11,10 +11,11 @@
 
 class QWidget;
 
-// Frame position and client size. Applying keeps the size within what a
-// screen can hold, so a damaged record cannot make a window vanish or
-// explode. An empty rectangle was never a window's (a generated file
-// carries one): it changes nothing.
+// The whole window, frame included. A window not yet framed takes its frame
+// out of its inner area when it gets one, so it shows as large as the
+// record says. Applying keeps the size within what a screen can hold, so a
+// damaged record cannot make a window vanish or explode. An empty rectangle
+// was never a window's (a generated file carries one): it changes nothing.
 void ApplyBounds(QWidget& window, const TBoundsRect& bounds);
 TBoundsRect BoundsOf(const QWidget& window);
 // Whether a layout record was ever produced by a window: one whose bounds
@@ -23,7 +24,8 @@ bool FromAWindow(const TWindowLayout& layout);
 
 // Only the place of a window whose size is fixed.
 void ApplyPlace(QWidget& window, const TBoundsRect& bounds);
-// The frame's rectangle, as a fixed window's record keeps it.
+// The frame's rectangle, as a fixed window's record keeps it; an unmoved
+// window gives its record back whole.
 TBoundsRect FrameBoundsOf(const QWidget& window);
 
 // Moves a top-level window inside the available area of its screen (at

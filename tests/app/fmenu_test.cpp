@@ -352,16 +352,22 @@ TEST_F(FmenuTest, TheMainWindowTakesItsPlaceFromTheFileAndKeepsItsSize) {
   ffmenu->LoadLayout({120, 80, 120 + 900, 80 + 700});
   EXPECT_EQ(ffmenu->pos(), QPoint(120, 80));
   EXPECT_EQ(ffmenu->size(), designed);
+  // Unmoved, it gives the file its record back to the byte; moved, its own
+  // frame where it stands.
   TBoundsRect r;
   ffmenu->SaveLayout(r);
-  EXPECT_EQ(r.left, 120);
-  EXPECT_EQ(r.top, 80);
+  EXPECT_EQ(r, TBoundsRect({120, 80, 120 + 900, 80 + 700}));
+  ffmenu->move(125, 90);
+  ffmenu->SaveLayout(r);
+  EXPECT_EQ(r.left, 125);
+  EXPECT_EQ(r.top, 90);
   EXPECT_EQ(r.right - r.left, ffmenu->frameGeometry().width());
   EXPECT_EQ(r.bottom - r.top, ffmenu->frameGeometry().height());
+  EXPECT_EQ(ffmenu->size(), designed);
 
   // A record that never held a window's place moves nothing.
   ffmenu->LoadLayout({0, 0, 0, 0});
-  EXPECT_EQ(ffmenu->pos(), QPoint(120, 80));
+  EXPECT_EQ(ffmenu->pos(), QPoint(125, 90));
 }
 
 TEST_F(FmenuTest, AFailureInsideACommandIsShownAndTheProgramGoesOn) {

@@ -278,9 +278,7 @@ TEST_F(WalkTest, EveryWindowRecordTravelsThroughTheFile) {
   EXPECT_NE(after.html, before.html);
 
   // A fresh program that starts with it as its example file, and out again:
-  // the same file to the byte. Framed windows save their frame, which they
-  // get only when first shown, so the HTML window is opened once, as the
-  // main window is at start-up.
+  // the same file to the byte, with the HTML window never shown.
   ffplan->close();
   EndProgram();
   StartProgram();
@@ -290,8 +288,6 @@ TEST_F(WalkTest, EveryWindowRecordTravelsThroughTheFile) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(ffmenu));
   EXPECT_TRUE(errors.shown.empty());
   ASSERT_EQ(ffmenu->StatusText(), Path("Przyklad.tmr"));
-  modal::Arm([](QDialog&) { return int(QDialog::Accepted); });
-  ffhtml->ShowForGrid(ffdni->CellEdi1, QString(), QString());
   fplosa->saveFileName = Path("again.tmr");
   ASSERT_TRUE(fplosa->Save());
   EXPECT_EQ(FileBytes(Path("again.tmr")), FileBytes(Path("after.tmr")));

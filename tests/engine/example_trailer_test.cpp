@@ -24,10 +24,10 @@ struct Rect {
   int left, top, right, bottom;
 };
 
-// A window record holds the frame's top-left corner and the client area's size.
-Rect Frame(const TBoundsRect& b) {
-  return {b.left, b.top, b.right + 2 * kBorder, b.bottom + kTitleBar + kBorder};
-}
+// A window record holds the whole window, frame included.
+Rect Frame(const TBoundsRect& b) { return {b.left, b.top, b.right, b.bottom}; }
+int ClientWidth(const TBoundsRect& b) { return b.right - b.left - 2 * kBorder; }
+int ClientHeight(const TBoundsRect& b) { return b.bottom - b.top - kTitleBar - kBorder; }
 bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
@@ -108,7 +108,7 @@ TEST_F(ExampleTrailerTest, PlanRowsAndColumnsHoldWhatThePlanWrites) {
   // Every class in view at once: a slot reads across the whole school.
   int width = kScrollBar;
   for (int32_t w : g.colWidths) width += w + 1;
-  EXPECT_LE(width, plan.bounds.right - plan.bounds.left);
+  EXPECT_LE(width, ClientWidth(plan.bounds));
 }
 
 // The data windows show their headers whole and all their columns.
@@ -130,7 +130,7 @@ TEST_F(ExampleTrailerTest, TheDataWindowsShowTheirHeadersWhole) {
       EXPECT_GE(l.grid.colWidths[x + 1], TextWidth(PL(c.headers[x]))) << c.headers[x];
       width += l.grid.colWidths[x + 1] + 1;
     }
-    EXPECT_LE(width, l.bounds.right - l.bounds.left);
+    EXPECT_LE(width, ClientWidth(l.bounds));
     EXPECT_TRUE(OnScreen(Frame(l.bounds)));
   }
 }
@@ -174,9 +174,8 @@ TEST_F(ExampleTrailerTest, TheTimetablesLeaveThePlansFirstHoursInViewAndHoldThei
     ASSERT_EQ(l.grid.rowHeights.size(), size_t(Dni->totalSlots) + 2);
     for (size_t r = 2; r < l.grid.rowHeights.size(); ++r) EXPECT_GE(l.grid.rowHeights[r], 3 * kLine);
     // Six slots and three resources in view at the least.
-    EXPECT_GE(l.bounds.bottom - l.bounds.top, 49 + kScrollBar + 6 * (3 * kLine + 1));
-    EXPECT_GE(l.bounds.right - l.bounds.left,
-              l.grid.colWidths[0] + l.grid.colWidths[1] + 3 * l.grid.colWidths[2]);
+    EXPECT_GE(ClientHeight(l.bounds), 49 + kScrollBar + 6 * (3 * kLine + 1));
+    EXPECT_GE(ClientWidth(l.bounds), l.grid.colWidths[0] + l.grid.colWidths[1] + 3 * l.grid.colWidths[2]);
   }
   EXPECT_FALSE(Overlap(Frame(trailer.Layout(TrailerWindow::ffplannaucz).bounds),
                        Frame(trailer.Layout(TrailerWindow::ffplansal).bounds)));
@@ -209,9 +208,9 @@ TEST_F(ExampleTrailerTest, TheSummaryKeepsClearOfTheOthersAndHoldsItsNames) {
   EXPECT_GE(w[4], TextWidth(PL("Ile wpisano")));
   int width = kScrollBar;
   for (int32_t c : w) width += c + 1;
-  EXPECT_LE(width, l.bounds.right - l.bounds.left);
+  EXPECT_LE(width, ClientWidth(l.bounds));
   // Below its tool panel and header row, ten subjects of a teacher at least.
-  EXPECT_GE(l.bounds.bottom - l.bounds.top, 49 + kScrollBar + 11 * (kLine + 1));
+  EXPECT_GE(ClientHeight(l.bounds), 49 + kScrollBar + 11 * (kLine + 1));
 }
 
 TEST_F(ExampleTrailerTest, TheMissingLessonsListStaysClearOfTheWindowsItWorksWith) {
@@ -235,7 +234,7 @@ TEST_F(ExampleTrailerTest, TheMissingLessonsListStaysClearOfTheWindowsItWorksWit
   for (size_t i = 0; i < 3; ++i) EXPECT_GE(cols[i + 1], TextWidth(headers[i])) << headers[i];
   int sum = 0;
   for (int32_t w : cols) sum += w;
-  EXPECT_LE(sum + kScrollBar, konc.bounds.right - konc.bounds.left);
+  EXPECT_LE(sum + kScrollBar, ClientWidth(konc.bounds));
 }
 
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {

@@ -570,11 +570,11 @@ constexpr int kSummaryTop = 2 + kVariantHeight + kTitleBar + kBorder + kGap;
 // list keeps clear of them.
 constexpr int kPlanButtonsRight = 472;
 
-// A record's rectangle is the frame's top-left corner with the client area's size.
+// A record's rectangle is the whole window: the client area's size with the frame.
 TBoundsRect Place(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
+  return {left, top, left + width + 2 * kBorder, top + height + kTitleBar + kBorder};
 }
-int FrameRight(const TBoundsRect& b) { return b.right + 2 * kBorder; }
+int FrameRight(const TBoundsRect& b) { return b.right; }
 
 // A list window is as wide as its columns with their lines and a scroll bar.
 int ListWidth(const std::vector<int32_t>& columns) {

@@ -376,6 +376,7 @@ void Tffprzydz::LoadLayout(const TWindowLayout& layout) {
 void Tffprzydz::SaveLayout(TWindowLayout& layout) const {
   layout.bounds = BoundsOf(*this);
   layout.grid = CellEdi1->ProduceLayout();
+  FitLayoutToLists(layout.grid);
 }
 
 TColor Tffprzydz::CellColour() const { return CellEdi1->OczkoKolor(); }

@@ -219,6 +219,7 @@ void Tffspos::LoadLayout(const TWindowLayout& layout) {
 void Tffspos::SaveLayout(TWindowLayout& layout) const {
   layout.bounds = BoundsOf(*this);
   layout.grid = CellEdi1->ProduceLayout();
+  FitLayoutToLists(layout.grid);
 }
 
 TColor Tffspos::CellColour() const { return CellEdi1->OczkoKolor(); }

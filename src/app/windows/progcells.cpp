@@ -5,6 +5,8 @@
 
 #include "data/containers.h"
 #include "data/school.h"
+#include "data/trailer.h"
+#include "grid/celledi_model.h"
 #include "platform/shell.h"
 
 namespace {
@@ -15,6 +17,19 @@ bool IsDataWindowColour(TrailerWindow w, TColor c) {
   return shell && shell->DataWindowCellColour(w) == c;
 }
 }  // namespace
+
+namespace {
+void Fit(std::vector<int32_t>& sizes, uint32_t count) {
+  const size_t n = size_t(std::clamp<int64_t>(int64_t(count), 1, kMaxDataLines)) + 1;
+  const int32_t last = sizes.empty() ? 0 : sizes.back();
+  sizes.resize(n, last);
+}
+}  // namespace
+
+void FitLayoutToLists(TGridLayout& layout) {
+  Fit(layout.colWidths, Oddzialy ? Oddzialy->Count() : 0);
+  Fit(layout.rowHeights, Przedmioty ? Przedmioty->Count() : 0);
+}
 
 bool IsProgClass(int x) { return x >= 0 && Oddzialy && uint32_t(x) < Oddzialy->Count(); }
 bool IsProgSubject(int y) { return y >= 0 && Przedmioty && uint32_t(y) < Przedmioty->Count(); }
