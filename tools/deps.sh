@@ -2,7 +2,7 @@
 TARM_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
   clang libclang-rt-14-dev xvfb xauth fonts-dejavu-core fonts-dejavu-extra poppler-utils
-  qt6-translations-l10n)
+  qt6-translations-l10n acl)
 
 install_missing() {
   local missing=()

@@ -2,8 +2,10 @@
 // temporary file beside it, flushed to the disk and only then renamed over the
 // old one, so a save that fails at any step leaves the previous file as it was.
 // Where a rename would change what the file is (another owner, more than one
-// hard link, a folder the user may not write) the image is written over the
-// file in place instead.
+// hard link, a folder the user may not write, attributes or an access list
+// that cannot be carried over) the image is written over the file in place
+// instead, after a whole copy of the old file is flushed beside it (or in the
+// user's cache folder); the copy goes once the new content is on the disk.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -17,8 +19,17 @@
 class TSafeFileLayer : public PlainFileLayer {
  public:
   // Throws EStreamError naming the step and the system's reason when any step
-  // fails; on a replace the old file and the folder are then as before.
+  // fails; on a replace the old file and the folder are then as before, in
+  // place the text names the copy of the old file that stays. Anything but a
+  // regular file (or a new name) is refused.
   void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
+  // The copy an interrupted in-place save of `path` left, if there is one.
+  std::filesystem::path KeptCopyOf(const std::filesystem::path& path) override;
+
+  // Where an in-place save of `target` keeps the old file: beside it, or in
+  // the user's cache folder when its folder may not be written.
+  static std::filesystem::path CopyBeside(const std::filesystem::path& target);
+  static std::filesystem::path CopyInCache(const std::filesystem::path& target);
 
   // The name pattern of this layer's temporary files for a target: a short
   // prefix in the target's folder, whatever the target's name's length.
@@ -30,8 +41,11 @@ class TSafeFileLayer : public PlainFileLayer {
   // A temporary file in the folder: unnamed where the system allows (`name`
   // left empty), else under `prefix` plus six random characters.
   virtual int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name);
-  virtual int SetOwner(int fd, uid_t uid, gid_t gid);  // fchown
-  virtual int SetMode(int fd, mode_t mode);            // fchmod
+  // open(O_TMPFILE); a file system without unnamed files fails it.
+  virtual int OpenUnnamed(const std::string& dir);
+  virtual int SetAttribute(int fd, const char* name, const void* value, size_t size);  // fsetxattr
+  virtual int SetOwner(int fd, uid_t uid, gid_t gid);                                  // fchown
+  virtual int SetMode(int fd, mode_t mode);                                            // fchmod
   virtual ssize_t WriteSome(int fd, const uint8_t* data, size_t n);
   virtual int Truncate(int fd, off_t length);  // ftruncate, in place only
   virtual int Flush(int fd);                   // fsync
@@ -44,9 +58,14 @@ class TSafeFileLayer : public PlainFileLayer {
   bool unnamedTemp_ = true;
 
  private:
-  void Replace(const std::filesystem::path& target, const struct stat* old,
-               const std::vector<uint8_t>& bytes);
+  // `old` null: a new file of `mode`; else the old file's owner, mode and
+  // attributes are carried over, and where they cannot be it goes in place.
+  void Replace(const std::filesystem::path& target, const struct stat* old, const std::vector<uint8_t>& bytes,
+               mode_t mode = 0);
   void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
+  // Whether every extended attribute (the access list among them) of `from`
+  // now stands on the new file, and nothing more.
+  bool CopyAttributes(const std::filesystem::path& from, int fd);
   // Every byte, an interrupted write retried; `fail` throws.
   void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::function<void(const char*, int)>& fail);
 };

@@ -1,5 +1,6 @@
 #include "data/archive.h"
 
+#include <functional>
 #include <new>
 #include <string>
 
@@ -150,7 +151,10 @@ void CheckLoadedSchool() {
   }
 }
 
-TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
+namespace {
+// `note` adds to a failure's reason (the copy an interrupted save left).
+TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer,
+                      const std::function<std::string()>& note) {
   TLoadResult result;
   try {
     TKeltoOdczyt in(std::move(bytes));
@@ -181,9 +185,15 @@ TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& t
   }
   if (!result.ok) {
     result.trailerRead = result.newRecordsRead = false;
+    if (note) result.failure += note();
     EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
   }
   return result;
+}
+}  // namespace
+
+TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
+  return LoadImage(std::move(bytes), kind, trailer, nullptr);
 }
 
 TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiveTrailer& trailer,
@@ -208,11 +218,16 @@ TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiv
   } catch (const std::exception& e) {
     result.failure = e.what();
   }
+  auto note = [&]() -> std::string {
+    const std::filesystem::path copy = files.KeptCopyOf(path);
+    return copy.empty() ? std::string() : "; an interrupted save kept the file as it was: " + copy.string();
+  };
   if (!result.failure.empty()) {
+    result.failure += note();
     EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
     return result;
   }
-  return LoadArchive(std::move(bytes), kind, trailer);
+  return LoadImage(std::move(bytes), kind, trailer, note);
 }
 
 std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer) {

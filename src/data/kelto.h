@@ -33,6 +33,9 @@ class IFileLayer {
                                              const THeadCheck& head) = 0;
   // Throws EStreamError when the file cannot be written.
   virtual void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) = 0;
+  // A whole copy of the file that an interrupted save left, for a failed
+  // load to name; empty when there is none.
+  virtual std::filesystem::path KeptCopyOf(const std::filesystem::path&) { return {}; }
 };
 
 // The plain disk: reads a file whole, writes (creates or truncates) it whole.

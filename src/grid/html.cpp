@@ -27,11 +27,35 @@ THtmlStyle StyleOf(const TStreamedComponent& label) {
   return s;
 }
 
+// The font name comes from the data file: inside its CSS string only letters,
+// digits and a few harmless signs stand as they are; other signs go as hex
+// escapes (so nothing can close the string, the rule or the style element),
+// control bytes are dropped, and a name left empty is the default font.
+AnsiString CssFontName(const AnsiString& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  AnsiString out;
+  for (char ch : name) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) continue;
+    if (c >= 0x80 || (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == ' ' ||
+        c == '-' || c == '_' || c == '.' || c == ',') {
+      out += ch;
+      continue;
+    }
+    out += '\\';
+    out += kHex[c >> 4];
+    out += kHex[c & 0xFu];
+    out += ' ';  // ends the escape, so a following hex digit stays a letter
+  }
+  if (out.find_first_not_of(' ') == AnsiString::npos) return THtmlStyle().fontName;
+  return out;
+}
+
 // Browsers drop a quoted size or keyword, so the values go unquoted with
 // their units; only the font name is quoted.
 void AppendFontPieces(AnsiString& out, const THtmlStyle& s) {
   out += "font-family:\"";
-  out += s.fontName;
+  out += CssFontName(s.fontName);
   out += "\";font-size:";
   AppendInt(out, s.fontSize);
   out += "pt;font-weight:";

@@ -11,8 +11,13 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +25,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,6 +34,8 @@
 #include <vector>
 
 #include "app_fixture.h"
+#include "data/archive.h"
+#include "gen_school.h"
 #include "grid/html.h"
 
 namespace fs = std::filesystem;
@@ -83,6 +92,20 @@ Nobody FindNobody() {
   return n;
 }
 
+// The test's cache folders, one per user, under $XDG_CACHE_HOME/<uid>.
+fs::path gCacheRoot;
+
+void UseCacheOf(uid_t uid) {
+  if (!gCacheRoot.empty()) ::setenv("XDG_CACHE_HOME", (gCacheRoot / std::to_string(uid)).c_str(), 1);
+}
+
+// In a child process: the user from now on, with a cache folder of its own.
+bool TakeOn(const Nobody& user) {
+  if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) return false;
+  UseCacheOf(user.uid);
+  return true;
+}
+
 // Runs `save` as the user in a child process; the error's text when it threw,
 // "" when it saved. `skipped` is set when the user could not be taken on.
 std::string RunAs(const Nobody* user, const std::function<void()>& save, bool& threw, bool& skipped) {
@@ -92,8 +115,7 @@ std::string RunAs(const Nobody* user, const std::function<void()>& save, bool& t
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    if (user && (::setgroups(0, nullptr) != 0 || ::setgid(user->gid) != 0 || ::setuid(user->uid) != 0))
-      ::_exit(77);
+    if (user && !TakeOn(*user)) ::_exit(77);
     int rc = 0;
     try {
       save();
@@ -123,6 +145,7 @@ class SafeFileTest : public ::testing::Test {
   fs::path root;
   Nobody nobody = FindNobody();
   mode_t oldMask = 0;
+  std::string oldCache;
 
   void SetUp() override {
     // Under /tmp and open to all, so that another user reaches its folders.
@@ -131,8 +154,19 @@ class SafeFileTest : public ::testing::Test {
     root = templ;
     ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
     oldMask = ::umask(022);
+    // The copies of in-place saves that go to the cache stay in the test's folder.
+    gCacheRoot = root / "cache";
+    fs::create_directory(gCacheRoot);
+    ASSERT_EQ(::chmod(gCacheRoot.c_str(), 01777), 0);
+    if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache = old;
+    UseCacheOf(::geteuid());
   }
   void TearDown() override {
+    if (oldCache.empty())
+      ::unsetenv("XDG_CACHE_HOME");
+    else
+      ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    gCacheRoot.clear();
     ::umask(oldMask);
     // A folder the test made read-only must open again before it goes.
     for (const auto& e : fs::recursive_directory_iterator(root))
@@ -531,6 +565,464 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
       EXPECT_LE(roundsLeavingAName, 1);
     }
   }
+}
+
+// The program's layer with one of its seams turned: no unnamed files, no
+// attributes taken, or a disk that is full once the target holds `failAt`
+// bytes (the copy of the old file is written in full).
+class SeamDisk : public TSafeFileLayer {
+ public:
+  bool refuseUnnamed = false;
+  bool refuseAttributes = false;
+  ino_t target = 0;
+  off_t failAt = 0;
+
+ protected:
+  int OpenUnnamed(const std::string& dir) override {
+    if (refuseUnnamed) return errno = EOPNOTSUPP, -1;
+    return TSafeFileLayer::OpenUnnamed(dir);
+  }
+  int SetAttribute(int fd, const char* name, const void* value, size_t size) override {
+    if (refuseAttributes) return errno = EOPNOTSUPP, -1;
+    return TSafeFileLayer::SetAttribute(fd, name, value, size);
+  }
+  ssize_t WriteSome(int fd, const uint8_t* data, size_t n) override {
+    struct stat st;
+    if (failAt > 0 && ::fstat(fd, &st) == 0 && st.st_ino == target) {
+      const off_t at = ::lseek(fd, 0, SEEK_CUR);
+      if (at >= failAt) return errno = ENOSPC, -1;
+      n = std::min(n, size_t(failAt - at));
+    }
+    return TSafeFileLayer::WriteSome(fd, data, n);
+  }
+};
+
+ino_t InodeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Two schools as the program writes them, the first one the larger.
+struct TwoSchools {
+  std::vector<uint8_t> larger, smaller;
+};
+
+const TwoSchools& Schools(SchoolProfile profile) {
+  static std::map<SchoolProfile, TwoSchools> made;
+  auto it = made.find(profile);
+  if (it == made.end()) {
+    ResetProgramState();
+    TwoSchools t;
+    GenerateSchool(profile, 11);
+    t.larger = WriteArchiveImage(TArchiveTrailer());
+    GenerateSchool(SchoolProfile::small, 12);
+    t.smaller = WriteArchiveImage(TArchiveTrailer());
+    EndProgramState();
+    it = made.emplace(profile, std::move(t)).first;
+  }
+  return it->second;
+}
+
+// Every file left anywhere under the test's cache folders.
+std::vector<std::string> CacheFiles() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(gCacheRoot))
+    if (e.is_regular_file()) out.push_back(e.path().string());
+  return out;
+}
+
+// An in-place save that fails part-way (the disk full at 64 KB) keeps a whole
+// copy of the old school, names it in the save's message and in the message
+// of the load that then fails, and the next save that succeeds takes it away.
+TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
+  const TwoSchools& schools = Schools(SchoolProfile::large);
+  const std::vector<uint8_t>& oldSchool = schools.smaller;
+  const std::vector<uint8_t>& newSchool = schools.larger;
+  ASSERT_GT(newSchool.size(), size_t(2) << 16);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_TRUE(nobody.found);
+  }
+  const struct {
+    const char* name;
+    bool folderWritable;
+  } cases[] = {{"a hard-linked file: the copy beside it", true},
+               {"a folder the user cannot write: the copy in the cache", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool asNobody = root && !c.folderWritable;
+    const fs::path d = Folder(c.folderWritable ? "inplace-w" : "inplace-r",
+                              asNobody ? nobody.uid : ::geteuid(), asNobody ? nobody.gid : ::getegid());
+    const fs::path file = d / "plan.tmr";
+    Write(file, oldSchool, 0640);
+    if (asNobody) {
+      ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+    }
+    if (c.folderWritable) fs::create_hard_link(file, d / "copy.tmr");
+    ASSERT_EQ(::chmod(d.c_str(), c.folderWritable ? 0755 : 0555), 0);
+
+    bool threw = false, skipped = false;
+    const std::string error = RunAs(
+        asNobody ? &nobody : nullptr,
+        [&] {
+          SeamDisk disk;
+          disk.target = InodeOf(file);
+          disk.failAt = 1 << 16;
+          static_cast<IFileLayer&>(disk).WriteFileBytes(file, newSchool);
+        },
+        threw, skipped);
+    ASSERT_FALSE(skipped);
+    ASSERT_TRUE(threw);
+    EXPECT_NE(error.find("(write): No space left on device"), std::string::npos) << error;
+    EXPECT_NE(Read(file), oldSchool) << "the fault did not reach the file";
+
+    // The parent looks where the saving user's copies go.
+    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    UseCacheOf(::geteuid());
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
+    EXPECT_NE(error.find("; the file as it was before the save: " + copy.string()), std::string::npos)
+        << error;
+    EXPECT_EQ(Read(copy), oldSchool);
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the copy is for its owner alone";
+
+    // The torn file is refused, and the refusal says where the old school is.
+    {
+      ResetProgramState();
+      ErrorRecorder errors;
+      SetErrorReporter(&errors);
+      TArchiveTrailer trailer;
+      UseCacheOf(asNobody ? nobody.uid : ::geteuid());
+      EXPECT_FALSE(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
+      UseCacheOf(::geteuid());
+      ASSERT_EQ(errors.Codes(), std::vector<int>({1}));
+      EXPECT_NE(errors.shown[0].detail.find("an interrupted save kept the file as it was: " + copy.string()),
+                std::string::npos)
+          << errors.shown[0].detail;
+      errors.shown.clear();
+      EXPECT_TRUE(LoadArchiveFile(copy, kArchiveOwn, trailer, SafeFileLayer()));
+      EXPECT_TRUE(errors.shown.empty());
+      SetErrorReporter(nullptr);
+      EndProgramState();
+    }
+
+    // A save that succeeds leaves nothing behind.
+    const std::string again = RunAs(
+        asNobody ? &nobody : nullptr, [&] { TSafeFileLayer().WriteFileBytes(file, newSchool); }, threw,
+        skipped);
+    EXPECT_FALSE(threw) << again;
+    EXPECT_EQ(Read(file), newSchool);
+    EXPECT_EQ(Entries(d), c.folderWritable ? std::vector<std::string>({"copy.tmr", "plan.tmr"})
+                                           : std::vector<std::string>({"plan.tmr"}));
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+  }
+}
+
+// A child saves the limit school over a hard-linked file again and again and
+// is killed at a random moment: the file is one of the two schools whole, or
+// else the copy its message would name is.
+TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
+  const TwoSchools& schools = Schools(SchoolProfile::limit);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_TRUE(nobody.found);
+  }
+  std::mt19937 rng(20261216);
+  const int kills = 20;
+  for (bool beside : {true, false}) {
+    SCOPED_TRACE(beside ? "the copy beside the file" : "the copy in the cache");
+    const bool asNobody = root && !beside;
+    const fs::path d = Folder(beside ? "killed-beside" : "killed-cache", asNobody ? nobody.uid : ::geteuid(),
+                              asNobody ? nobody.gid : ::getegid());
+    const fs::path file = d / "plan.tmr";
+    Write(file, schools.smaller, 0644);
+    if (asNobody) {
+      ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+    }
+    fs::create_hard_link(file, d / "link.tmr");
+    if (!beside) {
+      ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
+    }
+    int torn = 0;
+    for (int round = 0; round < kills; ++round) {
+      SCOPED_TRACE("kill " + std::to_string(round));
+      pid_t pid = ::fork();
+      if (pid == 0) {
+        if (asNobody && !TakeOn(nobody)) ::_exit(77);
+        TSafeFileLayer layer;
+        for (int i = 0;; ++i) layer.WriteFileBytes(file, i % 2 ? schools.smaller : schools.larger);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 300));
+      ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+      const std::vector<uint8_t> now = Read(file);
+      if (now == schools.smaller || now == schools.larger) continue;
+      ++torn;
+      if (asNobody) UseCacheOf(nobody.uid);
+      const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+      UseCacheOf(::geteuid());
+      ASSERT_FALSE(copy.empty()) << "a torn file of " << now.size() << " bytes and no copy";
+      const std::vector<uint8_t> kept = Read(copy);
+      EXPECT_TRUE(kept == schools.smaller || kept == schools.larger)
+          << "a torn copy of " << kept.size() << " bytes";
+      // The user puts the copy back, as the message tells.
+      std::vector<uint8_t> back = kept;
+      int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::write(fd, back.data(), back.size()), ssize_t(back.size()));
+      ::close(fd);
+    }
+    std::cout << "[          ] " << (beside ? "beside" : "cache") << ": " << torn << " of " << kills
+              << " kills tore the file, each with a whole copy\n";
+    // A save that succeeds takes every copy and temporary file away.
+    bool threw = false, skipped = false;
+    const std::string error = RunAs(
+        asNobody ? &nobody : nullptr, [&] { TSafeFileLayer().WriteFileBytes(file, schools.smaller); }, threw,
+        skipped);
+    EXPECT_FALSE(threw) << error;
+    EXPECT_EQ(Read(d / "link.tmr"), schools.smaller);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+  }
+}
+
+// A file-size limit stands in for a full disk: the room for the larger school
+// is asked for before a byte of the old one is overwritten.
+TEST_F(SafeFileTest, AFullDiskFailsAnInPlaceSaveBeforeItOverwritesTheFile) {
+  const fs::path d = Folder("full");
+  const fs::path file = d / "plan.tmr";
+  Write(file, kOld, 0644);
+  fs::create_hard_link(file, d / "link.tmr");
+  bool threw = false, skipped = false;
+  const std::string error = RunAs(
+      nullptr,
+      [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(kOld.size()) * 4, rlim_t(kOld.size()) * 4};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit");
+        TSafeFileLayer().WriteFileBytes(file, kNew);
+      },
+      threw, skipped);
+  ASSERT_TRUE(threw);
+  EXPECT_NE(error.find("(allocate): File too large"), std::string::npos) << error;
+  EXPECT_EQ(Read(file), kOld) << "the old school was overwritten before the save failed";
+}
+
+TEST_F(SafeFileTest, ASmallerSchoolInPlaceLeavesNoneOfTheLargerOnesTail) {
+  const TwoSchools& schools = Schools(SchoolProfile::large);
+  const fs::path d = Folder("shorter");
+  const fs::path file = d / "plan.tmr";
+  Write(file, schools.larger, 0644);
+  fs::create_hard_link(file, d / "link.tmr");
+  TSafeFileLayer().WriteFileBytes(file, schools.smaller);
+  EXPECT_EQ(Read(d / "link.tmr"), schools.smaller);
+  EXPECT_EQ(fs::file_size(file), schools.smaller.size());
+  EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+}
+
+// FAT and network shares have no unnamed files: the save names its own.
+TEST_F(SafeFileTest, WithoutUnnamedFilesTheSaveUsesANamedOne) {
+  const fs::path d = Folder("no-tmpfile");
+  Write(d / "plan.tmr", kOld, 0640);
+  SeamDisk disk;
+  disk.refuseUnnamed = true;
+  static_cast<IFileLayer&>(disk).WriteFileBytes(d / "plan.tmr", kNew);
+  EXPECT_EQ(Read(d / "plan.tmr"), kNew);
+  struct stat st {};
+  ASSERT_EQ(::stat((d / "plan.tmr").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+}
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen((command + " 2>&1").c_str(), "r")) {
+    char buf[256];
+    while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The access list as getfacl shows it, the file's name left out.
+std::string Acl(const fs::path& p) { return Shell("getfacl -cp '" + p.string() + "'"); }
+
+// A save keeps the file's access list and its extended attributes; where they
+// cannot be carried over it writes in place rather than widen access, and a
+// folder's default list gives a file nothing it did not have.
+TEST_F(SafeFileTest, TheAccessListAndAttributesStayAsTheyWere) {
+  ASSERT_NE(Shell("command -v getfacl && command -v setfacl"), "")
+      << "getfacl and setfacl (package acl) are missing";
+  {
+    const fs::path probe = root / "probe";
+    Write(probe, kOld, 0640);
+    const std::string r = Shell("setfacl -m u:daemon:rw- '" + probe.string() + "'");
+    if (r.find("Operation not supported") != std::string::npos)
+      GTEST_SKIP() << "the file system of " << root << " has no access lists: " << r;
+    ASSERT_EQ(r, "");
+    if (::setxattr(probe.c_str(), "user.tarm", "x", 1, 0) != 0 && errno == ENOTSUP)
+      GTEST_SKIP() << "the file system of " << root << " has no user attributes";
+    fs::remove(probe);
+  }
+  const struct {
+    const char* name;
+    bool refuseAttributes;
+    bool folderDefault;  // the folder gives new files daemon's write access
+    bool fileAcl;
+    bool replaced;  // a new inode
+  } cases[] = {
+      {"a file's access list", false, false, true, true},
+      {"the attributes refused: in place", true, false, true, false},
+      {"the folder's default list", false, true, false, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("acl" + std::to_string(n++)).c_str());
+    const fs::path file = d / "plan.tmr";
+    if (c.folderDefault) {
+      ASSERT_EQ(Shell("setfacl -d -m u:daemon:rw- '" + d.string() + "'"), "");
+    }
+    Write(file, kOld, 0640);
+    if (c.folderDefault) {
+      ASSERT_EQ(Shell("setfacl -b '" + file.string() + "'"), "");  // a file older than the default
+      ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    }
+    if (c.fileAcl) {
+      ASSERT_EQ(Shell("setfacl -m u:daemon:rw-,g::r-- '" + file.string() + "'"), "");
+    }
+    ASSERT_EQ(::setxattr(file.c_str(), "user.tarm.note", "klasa 3b", 8, 0), 0);
+    const std::string acl = Acl(file);
+    if (c.fileAcl) {
+      ASSERT_NE(acl.find("user:daemon:rw-"), std::string::npos) << acl;
+      ASSERT_NE(acl.find("group::r--"), std::string::npos) << acl;
+    }
+    const ino_t before = InodeOf(file);
+
+    SeamDisk disk;
+    disk.refuseAttributes = c.refuseAttributes;
+    static_cast<IFileLayer&>(disk).WriteFileBytes(file, kNew);
+    EXPECT_EQ(Read(file), kNew);
+    EXPECT_EQ(InodeOf(file) != before, c.replaced);
+    EXPECT_EQ(Acl(file), acl);
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(file.c_str(), "user.tarm.note", value, sizeof value), 8);
+    EXPECT_STREQ(value, "klasa 3b");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.fileAcl ? 0660u : 0640u);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+  }
+}
+
+// Two programs saving one file at once: neither's clean-up takes the other's
+// temporary file, the file is always one of theirs whole, nothing stays.
+TEST_F(SafeFileTest, TwoProgramsSavingOneFileBothSucceed) {
+  int saves = 300;
+  if (const char* n = std::getenv("TARM_TWO_SAVERS_COUNT")) saves = std::atoi(n);
+  const fs::path d = Folder("two");
+  const fs::path file = d / "plan.tmr";
+  const std::vector<uint8_t> images[2] = {Image(70000, 5), Image(90000, 6)};
+  Write(file, images[0], 0644);
+  pid_t pids[2];
+  for (int k = 0; k < 2; ++k) {
+    pids[k] = ::fork();
+    if (pids[k] == 0) {
+      // Every other save named, as on a file system without unnamed files.
+      SeamDisk named;
+      named.refuseUnnamed = true;
+      TSafeFileLayer unnamed;
+      int failed = 0;
+      for (int i = 0; i < saves; ++i) {
+        try {
+          (i % 2 ? static_cast<IFileLayer&>(named) : static_cast<IFileLayer&>(unnamed))
+              .WriteFileBytes(file, images[k]);
+        } catch (const std::exception& e) {
+          if (++failed == 1) {
+            ssize_t w = ::write(2, e.what(), std::strlen(e.what()));
+            (void)w;
+          }
+        }
+      }
+      ::_exit(failed > 255 ? 255 : failed);
+    }
+  }
+  // The file is looked at while both save, then once after.
+  int looks = 0, torn = 0, status[2] = {0, 0};
+  bool ended[2] = {false, false};
+  while (!ended[0] || !ended[1]) {
+    for (int k = 0; k < 2; ++k)
+      if (!ended[k]) ended[k] = ::waitpid(pids[k], &status[k], WNOHANG) == pids[k];
+    const std::vector<uint8_t> now = Read(file);
+    ++looks;
+    if (now != images[0] && now != images[1]) ++torn;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (int k = 0; k < 2; ++k) {
+    EXPECT_TRUE(WIFEXITED(status[k]));
+    EXPECT_EQ(WEXITSTATUS(status[k]), 0) << "saves of " << saves << " failed";
+  }
+  EXPECT_EQ(torn, 0) << "of " << looks << " looks";
+  EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+}
+
+// A save refuses at once what is not a file, with message 3 and the reason.
+TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
+  const fs::path d = Folder("kinds");
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  } cases[] = {
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "it is a named pipe"},
+      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "it is a device"},
+      {"a socket",
+       [](const fs::path& p) {
+         const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         sockaddr_un a{};
+         a.sun_family = AF_UNIX;
+         std::strncpy(a.sun_path, p.c_str(), sizeof a.sun_path - 1);
+         ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+         ::close(s);
+       },
+       "it is a socket"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "(open): Is a directory"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = d / ("t" + std::to_string(n++) + ".tmr");
+    c.make(target);
+    const auto started = std::chrono::steady_clock::now();
+    bool threw = false, skipped = false;
+    const std::string detail = RunAs(
+        nullptr,
+        [&] {
+          ::alarm(10);  // a save that blocks ends here
+          ResetProgramState();
+          ErrorRecorder errors;
+          SetErrorReporter(&errors);
+          const bool saved = SaveArchiveFile(target, TArchiveTrailer(), SafeFileLayer());
+          if (saved || errors.Codes() != std::vector<int>({3}))
+            throw std::runtime_error("saved, or no message 3");
+          throw std::runtime_error(errors.shown[0].detail);
+        },
+        threw, skipped);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_TRUE(threw);
+    EXPECT_EQ(detail.rfind("cannot save ", 0), 0u) << detail;
+    EXPECT_NE(detail.find(c.reason), std::string::npos) << detail;
+  }
+  // Nothing was made or changed beside them.
+  EXPECT_EQ(Entries(d), std::vector<std::string>({"t0.tmr", "t1.tmr", "t2.tmr", "t3.tmr"}));
+  EXPECT_TRUE(fs::is_fifo(d / "t0.tmr"));
+  EXPECT_TRUE(fs::is_symlink(d / "t1.tmr"));
 }
 
 }  // namespace

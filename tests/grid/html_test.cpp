@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -298,6 +301,106 @@ TEST_F(HtmlTest, PageTakesTheSettingsRecordsLabels) {
   EXPECT_EQ(HtmlDoc::Attr(tables[0], "rules"), "none");
   // The grid's own colours are off, so no cell carries one.
   EXPECT_EQ(HtmlDoc::Attr(doc.All("td")[0], "bgcolor"), "<none>");
+}
+
+// The value of a rule's font-family as a browser reads the CSS string: the
+// name between the quotes with its escapes undone; "" when the rule has none
+// or its string does not end.
+std::string CssFontFamily(const std::string& sheet, const std::string& selector) {
+  const size_t rule = sheet.find(selector + " {");
+  if (rule == std::string::npos) return "";
+  const std::string key = "font-family:\"";
+  size_t i = sheet.find(key, rule);
+  if (i == std::string::npos) return "";
+  std::string name;
+  for (i += key.size(); i < sheet.size(); ++i) {
+    const char c = sheet[i];
+    if (c == '"') return name;
+    if (c == '\n' || c == '\r') return "";  // a bare line end breaks the string
+    if (c != '\\') {
+      name += c;
+      continue;
+    }
+    size_t j = i + 1, digits = 0;
+    unsigned code = 0;
+    while (j < sheet.size() && digits < 6 && std::isxdigit(static_cast<unsigned char>(sheet[j]))) {
+      code = code * 16 + unsigned(std::stoi(std::string(1, sheet[j]), nullptr, 16));
+      ++j, ++digits;
+    }
+    if (digits == 0) {
+      if (j < sheet.size()) name += sheet[j];
+      i = j;
+      continue;
+    }
+    if (j < sheet.size() && sheet[j] == ' ') ++j;
+    name += char(code);
+    i = j - 1;
+  }
+  return "";
+}
+
+TEST_F(HtmlTest, HostileFontNamesStayInsideTheStyleSheet) {
+  const std::string longName = std::string(120, 'A') + "</style";
+  const struct {
+    const char* name;
+    std::string font;
+    std::string shown;  // the name the browser reads from the rules
+  } cases[] = {
+      {"quotes", "Ar\"ial'", "Ar\"ial'"},
+      {"a backslash before the quote", "Arial\\\"", "Arial\\\""},
+      {"closing the style element", "x</style><script>alert(1)</script>", "x</style><script>alert(1)</script>"},
+      {"upper case closing tag", "</STYLE ><script>s()</script >", "</STYLE ><script>s()</script >"},
+      {"a script alone", "<script src=//example.org/x.js></script>",
+       "<script src=//example.org/x.js></script>"},
+      {"braces closing the rule", "Arial\"}body{background:url(x)}", "Arial\"}body{background:url(x)}"},
+      {"semicolons", "Arial;color:red;", "Arial;color:red;"},
+      {"a comment", "Arial/*", "Arial/*"},
+      {"CR and LF", "Ari\r\nal\n", "Arial"},
+      {"a hex digit after an escaped sign", "a<b", "a<b"},
+      {"127 bytes", longName, longName},
+      {"nothing but control bytes", "\r\n\t\x1B", "Arial"},
+      {"empty", "", "Arial"},
+      {"Polish letters", PL("Czcionka łódzka"), PL("Czcionka łódzka")},
+  };
+  ASSERT_EQ(longName.size(), 127u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THtmlSettings s;
+    TFontSpec font;
+    font.name = c.font;
+    SetLabelFont(s.pageSample, font);
+    SetLabelFont(s.headerSample, font);
+    SetLabelFont(s.cellSample, font);
+    const std::string page = Page(PageSpecOf(s, "T", "x"));
+    HtmlDoc doc(page, "windows-1250");
+    ASSERT_TRUE(doc.ok());
+    // Only the page's own elements, each where the page puts it.
+    const std::set<std::string> own = {"html", "head", "meta", "title", "style", "body",
+                                       "table", "tr", "th", "td", "a"};
+    std::function<void(xmlNodePtr)> walk = [&](xmlNodePtr n) {
+      for (xmlNodePtr e : HtmlDoc::Children(n)) {
+        EXPECT_TRUE(own.count(HtmlDoc::Name(e))) << "a foreign element <" << HtmlDoc::Name(e) << ">";
+        walk(e);
+      }
+    };
+    walk(doc.Root());
+    ASSERT_EQ(doc.All("style").size(), 1u);
+    EXPECT_EQ(HtmlDoc::Children(doc.All("head")[0], "style").size(), 1u);
+    EXPECT_EQ(doc.All("a").size(), 1u);
+    // The whole sheet is inside the one style element, each rule still
+    // naming the font and keeping its declarations after the name.
+    const std::string sheet = HtmlDoc::Text(doc.All("style")[0]);
+    for (const char* selector : {"body", "th", "td"}) {
+      SCOPED_TRACE(selector);
+      EXPECT_EQ(CssFontFamily(page, selector), c.shown);
+      const Decls decls = RuleDeclarations(sheet, selector);
+      ASSERT_GE(decls.size(), 6u);
+      const size_t at = selector == std::string("body") ? 0 : 1;
+      EXPECT_EQ(decls[at].first, "font-family");
+      EXPECT_EQ(decls[at + 1], (std::pair<std::string, std::string>{"font-size", "10pt"}));
+      EXPECT_EQ(decls[at + 3], (std::pair<std::string, std::string>{"font-style", "normal"}));
+    }
+  }
 }
 
 TEST_F(HtmlTest, PageIsWindows1250WithCrLfLines) {
