@@ -159,6 +159,34 @@ TEST_F(VariantListTest, RoomsMakeTheirCandidateUsable) {
   EXPECT_EQ(list.variants[0].RoomCount(), 1u);
 }
 
+// The usable mark says what the choice would do: a candidate that rebuilds
+// another cell while "Nie zmieniaj istniejących wpisów" is on is refused,
+// with rooms wanted or not, and counts as nothing found.
+TEST_F(VariantListTest, ARefusedRebuildIsNotUsableWithOrWithoutRooms) {
+  struct Case {
+    bool rooms, noRebuilding;
+    uint8_t usable;
+  };
+  const Case cases[] = {{false, true, 0}, {false, false, 1}, {true, true, 0}, {true, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.rooms ? "rooms wanted" : "no rooms")
+                                    << (c.noRebuilding ? ", no rebuilding" : ", rebuilding allowed"));
+    Manual(c.rooms);
+    PlanSettings.options.bezKasu = c.noRebuilding;
+    ASSERT_TRUE(list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1));
+    if (c.rooms) list.AddRoomVariant(1, 0, vcAccepted, 0);
+    EXPECT_EQ(list.variants[0].usable, c.usable);
+    EXPECT_EQ(list.found, c.usable);
+    EXPECT_EQ(list.variants[0].usable != 0, list.IsChoiceValid(0, c.rooms ? 0 : -1));
+    // Stop at the first: a refused candidate does not stop the list.
+    list.Reset(0, 1);
+    list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1);
+    if (c.rooms) list.AddRoomVariant(1, 0, vcAccepted, 0);
+    EXPECT_EQ(list.AddVariant(3, 1, 0, 0, 1, vcAccepted, 0, 1, 0), c.usable == 0);
+  }
+  PlanSettings.options.bezKasu = true;
+}
+
 TEST_F(VariantListTest, SortsByEveryColumnAndKeepsGenerationOrderOnTies) {
   Manual(false);
   // slot (day, hour), class, subject, block, score; teachers: 1a mat B, 1a pol A, 1b mat A.

@@ -133,6 +133,7 @@ TEST_F(VariantWindowTest, EachRowShowsItsCandidateAsTheListHasIt) {
         {c, 6, {U("Przedmiotu nie ma w programie")}, kRed},
         {c, 7, {U("-1")}, kRed},
         {d, 6, {U("Opcje: nie wolno zmieniać wpisów")}, kRed},
+        {d, 7, {U("-1")}, kRed},  // refused by the options: not usable
         {d, 8, {U("1/1")}, kRed},
     };
     for (const Case& k : cases) {
@@ -141,14 +142,21 @@ TEST_F(VariantWindowTest, EachRowShowsItsCandidateAsTheListHasIt) {
       EXPECT_EQ(Strips(w, k.col, k.row, &colour), k.text);
       EXPECT_EQ(colour, k.colour);
     }
-    // Allowing changes of existing entries makes the displacing candidate choosable.
-    PlanSettings.options.bezKasu = false;
+    w.Button2Click();
+  });
+  // Allowing changes of existing entries makes the displacing candidate choosable.
+  PlanSettings.options.bezKasu = false;
+  FourCandidates();
+  Choose([&](Tfflistab& w) {
+    const int d = RowOf(w, Slot(0, 0), 0);
     TColor colour = 0;
     EXPECT_EQ(Strips(w, 6, d, &colour), std::vector<QString>{QString()});
     EXPECT_EQ(colour, kFuchsia);
-    PlanSettings.options.bezKasu = true;
+    EXPECT_EQ(Strips(w, 7, d), std::vector<QString>{QString()});  // flagged: score 0
+    EXPECT_TRUE(w.RowValid(d));
     w.Button2Click();
   });
+  PlanSettings.options.bezKasu = true;
 }
 
 TEST_F(VariantWindowTest, FlagsShowAsDotsInTheLegendsColours) {
