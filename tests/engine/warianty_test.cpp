@@ -284,6 +284,28 @@ TEST_F(VariantListTest, SortsRoomsOfEveryCandidate) {
   EXPECT_EQ(rooms(0), std::vector<int>({1, 0, 3, 2}));  // -1, 2, 2 (as they stood), 4
 }
 
+// The rooms are sorted in runs of 16 merged pass by pass: with 17 to 32 or
+// 65 to 128 rooms an odd number of passes ends in the scratch storage. The
+// best room stands past the 16th; the automatic choice must still find it,
+// and the whole list must come out in order.
+TEST_F(VariantListTest, TheBestOfManyRoomsIsChosenWhereverItStands) {
+  for (const uint32_t n : {17u, 30u, 60u, 100u}) {
+    SCOPED_TRACE(testing::Message() << n << " rooms");
+    Automatic(true);
+    list.AddVariant(5, 0, 0, 0, 1, vcAccepted, 0, 1, 0);
+    const uint8_t best = uint8_t(n - 3);
+    for (uint32_t r = 0; r < n; ++r)
+      list.AddRoomVariant(r == best ? 50 : int32_t((r * 7) % 13), uint8_t(r), vcAccepted, 0);
+    EXPECT_EQ(Choose(), 5);
+    EXPECT_EQ(room, best);
+    const auto& rooms = list.variants[0].rooms;
+    ASSERT_EQ(rooms.size(), n);
+    EXPECT_TRUE(std::is_sorted(
+        rooms.begin(), rooms.end(),
+        [](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, 2); }));
+  }
+}
+
 TEST_F(VariantListTest, AutomaticChoiceTakesTheBestTotalAndTheFirstOnATie) {
   // Without rooms: 12 and 12, the first generated wins.
   Automatic(false);
