@@ -364,13 +364,14 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint32_t /*slot*/, uint8_t k,
   CollectRoomVariants(it, k, s, ScopeRooms());
 }
 
-// ScoreRoom for every room, with what does not depend on the room worked out
-// once: the rooms that pass every check are the scope's rooms that admit the
-// transaction's classes, teachers and subject (or the assigned room alone) and
-// are free at its slots, and their scores are sums over the transaction's
-// distinct classes, teachers and slots. When rejections may be listed (manual
-// choice), each failing room gets the code of the first check ScoreRoom would
-// fail.
+// Every room's checks and score (the scope; the assigned room alone, scoring
+// 10, or else the room permissions; then one point per new position in a free
+// room), with what does not depend on the room worked out once: the rooms
+// that pass every check are the scope's rooms that admit the transaction's
+// classes, teachers and subject (or the assigned room alone) and are free at
+// its slots, and their scores are sums over the transaction's distinct
+// classes, teachers and slots. When rejections may be listed (manual choice),
+// each failing room gets the code of the first check it fails.
 void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const RoomBits& scope) {
   const uint32_t rooms = std::min(Sale->Count(), kMaxItems);
   if (rooms == 0) return;
@@ -433,8 +434,8 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
     ListaWariantow.AddRoomVariants(accepted.data(), n);
     return;
   }
-  // Listed rejections carry the first failing check's code, in ScoreRoom's
-  // order: the scope, the assigned room, the permissions position by position
+  // Listed rejections carry the first failing check's code, in this order:
+  // the scope, the assigned room, the permissions position by position
   // (class, then teacher), the subject's, then the slots one by one (taken,
   // then banned). Each step takes the rooms still undecided that fail it.
   std::array<int8_t, kMaxItems> code;
@@ -476,30 +477,4 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
     else
       ListaWariantow.AddRoomVariant(-1, room, code[r], 0);
   }
-}
-
-int TPlan::ScoreRoom(TPlanIterator& it, uint32_t /*slot*/, uint8_t k, uint8_t s, uint8_t r,
-                     uint8_t /*length*/, uint8_t /*index*/, uint8_t& flag) {
-  flag = 0;
-  if (!Wsad.Selection(WsadDimension::Rooms).Get(r)) {
-    ListaWariantow.AddRoomVariant(-1, r, vcNoWsadSala, 0);
-    return -2;
-  }
-  int score = 0;
-  const uint32_t assigned = Prog->Room(k, s);
-  if (assigned < Sale->Count()) {
-    // The assignment names the room: it alone, whatever the permissions say.
-    if (r != assigned) {
-      ListaWariantow.AddRoomVariant(-1, r, vcNoSalaZPrzydz, 0);
-      return -2;
-    }
-    score += 10;
-  } else {
-    const int p = it.ScoreRoomPermissions(r);
-    if (p == -2) return -2;
-    score += p;
-  }
-  const int f = it.CheckRoomFree(r);
-  if (f == -2) return -2;
-  return score + f;
 }

@@ -192,8 +192,6 @@ class TPlan {
   int ScoreIterator(TPlanIterator& it, uint8_t& flags, uint8_t& written, uint8_t& removed);
   void CollectRoomVariants(TPlanIterator& it, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t length,
                            uint8_t index);
-  int ScoreRoom(TPlanIterator& it, uint32_t slot, uint8_t cls, uint8_t subject, uint8_t room, uint8_t length,
-                uint8_t index, uint8_t& flag);
 
  private:
   uint64_t preparedGeneration_ = 0;  // 0: never prepared

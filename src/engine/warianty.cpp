@@ -155,11 +155,10 @@ bool TListaWariantow::AddVariant(int32_t score, uint32_t slot, uint8_t cls, uint
   if (accepted) {
     // An unflagged accepted candidate always outranks a flagged one.
     v.score = flags != 0 ? 0 : std::max(score, 1);
-    if (!RoomsWanted()) {
-      found = 1;
-      v.usable = 1;
-    }
     Append(std::move(v));
+    // Without rooms the candidate is usable as it stands, unless the choice
+    // would refuse it (a rebuild while existing entries must stay).
+    if (!RoomsWanted() && IsChoiceValid(int32_t(variants.size() - 1), -1)) variants.back().usable = found = 1;
     return true;
   }
   v.score = score;

@@ -281,7 +281,7 @@ TEST_F(FastPathTest, CollectedLessonsAreExactlyTheDisplacedOnesWithTheirGroups) 
   EXPECT_GT(wide, 20);  // the group of every class was walked
 }
 
-// The room checks of ScoreRoom walked position by position, as their steps
+// The room checks walked room by room and position by position, as their steps
 // read: the rooms of the list a candidate must have, rejections included
 // when the manual choice lists them.
 std::vector<TPozycjaMenuSal> RoomsByTheirChecks(TPlanIterator& it, uint8_t k, uint8_t s,

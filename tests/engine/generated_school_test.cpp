@@ -5,9 +5,12 @@
 
 #include <algorithm>
 
+#include "data/archive.h"
 #include "data/school.h"
 #include "engine/kontrola.h"
+#include "engine/plan.h"
 #include "gen_school.h"
+#include "support/school_builder.h"
 #include "support/school_fixture.h"
 
 namespace {
@@ -28,6 +31,33 @@ TEST_F(GeneratedSchoolTest, PlacedLessonsLeaveEveryBlockRoomToBePlaced) {
     EXPECT_TRUE(CheckBlockSize(cls, subject)) << "class " << int(cls) << " subject " << int(subject);
     // Lessons were placed, blocks among them.
     EXPECT_GT(Prog->TotalPlacedHours(), Prog->TotalCurriculumHours() / 4);
+  }
+}
+
+// The example file is the first school a planner opens: the data check on it
+// finds nothing to repair, so it changes nothing and the file stays
+// unmodified, whether the school comes from the generator or from its file.
+TEST_F(GeneratedSchoolTest, TheExampleSchoolPassesEveryRowOfTheDataCheck) {
+  for (const bool fromFile : {false, true}) {
+    SCOPED_TRACE(fromFile ? "read from the example file" : "as generated");
+    GenerateSchool(SchoolProfile::example, 1);
+    if (fromFile) {
+      std::vector<uint8_t> image = WriteArchiveImage(ExampleTrailer());
+      TArchiveTrailer trailer;
+      ASSERT_TRUE(LoadArchive(std::move(image), 1, trailer));
+    }
+    // The school without the curriculum's iteration state, which the check moves.
+    auto data = [] {
+      const std::string dump = SchoolDump();
+      return dump.substr(0, dump.rfind("prog:"));
+    };
+    const std::string before = data();
+    TCheckResults out;
+    EXPECT_FALSE(RunChecks(*Plan, out));
+    for (int row = 0; row < kCheckRows; ++row)
+      EXPECT_EQ(out.passed[size_t(row)], 1) << row << CheckRowName(row) << ": " << out.results[size_t(row)];
+    EXPECT_EQ(Prog->modified, 0);
+    EXPECT_EQ(data(), before);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "curriculum.h"
+#include "engine/wsad.h"
 #include "engine_fixture.h"
 #include "gen_school.h"
 #include "invariants.h"
@@ -463,33 +464,35 @@ TEST_F(HandSchool, BannedRoomAndTeacherRoomsAreReported) {
 
 // ------------------------------------------------------------ the fixed order
 
-TEST_F(HandChecks, ChecksRunInTheirFixedOrderAndOnlyTheFirstReports) {
-  struct OrderCase {
-    const char* name;
-    std::function<void()> tweak;
-    uint32_t slot;
-    uint8_t cls, subject;
-    int result;
-    uint8_t flags;
-    std::vector<Rejection> reports;
-  };
-  // 1b mat at 2 is, untouched, forbidden by Nowak's gap (code 6).
-  const auto lock = [] { SchoolBuilder().ClassLock(1, 2); };
-  const auto ban = [] { SchoolBuilder().ClassBan(1, 2); };
-  const OrderCase cases[] = {
+struct OrderCase {
+  const char* name;
+  std::function<void()> tweak;
+  uint32_t slot;
+  uint8_t cls, subject;
+  int result;
+  uint8_t flags;
+  std::vector<Rejection> reports;
+};
+
+// 1b mat at 2 is, untouched, forbidden by Nowak's gap (code 6).
+void LockOneB() { SchoolBuilder().ClassLock(1, 2); }
+void BanOneB() { SchoolBuilder().ClassBan(1, 2); }
+
+const std::vector<OrderCase>& OrderCases() {
+  static const std::vector<OrderCase> cases = {
       // Joins come first: ang already in the locked cell gives -2 without any report.
       {"join before locks", [] { SchoolBuilder().ClassLock(0, 1); }, 1, 0, kAng, -2, 0, {}},
       {"locks before gaps and bans",
-       [&] { lock(), ban(); },
+       [] { LockOneB(), BanOneB(); },
        2,
        1,
        kMat,
        -2,
        0,
        {{2, 1, kMat, kNone, vcBlokada, 0, 0}}},
-      {"gaps before bans", ban, 2, 1, kMat, -2, 0, {{2, 1, kMat, 1, vcOkienkoNauczWpis, 1, 0}}},
+      {"gaps before bans", BanOneB, 2, 1, kMat, -2, 0, {{2, 1, kMat, 1, vcOkienkoNauczWpis, 1, 0}}},
       {"bans last",
-       [&] { ban(), (*Nauczle)[0].gapLimit = 1; },
+       [] { BanOneB(), (*Nauczle)[0].gapLimit = 1; },
        2,
        1,
        kMat,
@@ -512,7 +515,11 @@ TEST_F(HandChecks, ChecksRunInTheirFixedOrderAndOnlyTheFirstReports) {
       // adds nothing; no cell changes its gaps, nor Lis: 0.
       {"rebuild elsewhere", nullptr, 2, 1, kWf, 0, vfPrzebudowa, {}},
   };
-  for (const auto& c : cases) {
+  return cases;
+}
+
+TEST_F(HandChecks, ChecksRunInTheirFixedOrderAndOnlyTheFirstReports) {
+  for (const auto& c : OrderCases()) {
     SCOPED_TRACE(c.name);
     TearDown();
     SetUp();
@@ -523,6 +530,44 @@ TEST_F(HandChecks, ChecksRunInTheirFixedOrderAndOnlyTheFirstReports) {
     EXPECT_EQ(it.ScoreChecks(flags), c.result);
     EXPECT_EQ(flags, c.flags);
     EXPECT_EQ(Rejections(), c.reports);
+  }
+}
+
+// The same order on the path the batches take: the cell's candidates in the
+// manual choice, with the scope narrowed to the case's subject so that only
+// its candidate and reports stand beside the other subjects' scope refusals.
+TEST_F(HandChecks, CollectVariantsRunsTheChecksInTheSameOrderByHand) {
+  for (const auto& c : OrderCases()) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.tweak) c.tweak();
+    Plan->Prepare();
+    PlanSettings.options.szczegWOczku = true;
+    PlanSettings.options.wpisujSale = false;
+    ASSERT_TRUE(PlanSettings.ManualChoice());
+    Wsad.SetFromPlanRange(0, 0, uint8_t(Oddzialy->Count() - 1), Dni->totalSlots - 1);
+    Wsad.Selection(WsadDimension::Subjects).Fill(false);
+    Wsad.Selection(WsadDimension::Subjects).Set(c.subject, true);
+    Plan->strict = 0;
+    ListaWariantow.Reset(0, 0);
+    const std::string before = SchoolDump();
+    Plan->CollectVariants(c.slot, c.cls, kNone);
+    EXPECT_EQ(SchoolDump(), before);
+    std::vector<Rejection> reports;
+    std::vector<uint8_t> accepted;
+    for (const TPozycjaMenuPrzedm& v : ListaWariantow.variants) {
+      if (v.code == vcNoWsadPrzedm || v.code == vcPrzedmPozaProg || v.code == vcProgZrealiz) {
+        EXPECT_NE(v.subject, c.subject);
+        continue;
+      }
+      if (v.code != vcAccepted)
+        reports.push_back({v.slot, v.cls, v.subject, v.block, v.code, v.written, v.removed});
+      else if (v.subject == c.subject && v.slot == c.slot && v.block == 1)
+        accepted.push_back(v.flags & (vfOkienkoOddz | vfPrzebudowa));
+    }
+    EXPECT_EQ(reports, c.reports);
+    EXPECT_EQ(accepted, c.result == -2 ? std::vector<uint8_t>{} : std::vector<uint8_t>{c.flags});
   }
 }
 

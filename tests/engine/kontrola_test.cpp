@@ -285,6 +285,16 @@ const RowCase kRowCases[] = {
        EXPECT_EQ((*Nauczle)[1].dysp[Slot(1, 0)].forbidden, 0);
        EXPECT_EQ((*Oddzialy)[1].subjects[Slot(1, 1)].forbidden, 0);
      }},
+    {"the period's last slot is checked too",
+     20,
+     [] {
+       Base();
+       SchoolBuilder().Placed(Slot(4, 2), 0, 0).RoomBan(0, Slot(4, 2));
+     },
+     nullptr,
+     "101 (naprawiono)",
+     {20},
+     [] { EXPECT_EQ((*Sale)[0].dysp[Slot(4, 2)].forbidden, 0); }},
     {"a room's list lacks the class that names it",
      21,
      [] {
@@ -369,6 +379,19 @@ const RowCase kRowCases[] = {
      "1b, Kowalski (naprawiono)",
      {22},
      [] { EXPECT_TRUE(Items((*Nauczle)[0].dysp, Slot(2, 0)).empty()); }},
+    {"an entry for a class whose lesson there is another teacher's goes",
+     22,
+     [] {
+       Base();
+       (*Nauczle)[1].dysp[Slot(0, 0)].items.Append(0);  // 1a has Kowalski's Matematyka there
+     },
+     nullptr,
+     "1a, Nowak (naprawiono)",
+     {22},
+     [] {
+       EXPECT_TRUE(Items((*Nauczle)[1].dysp, Slot(0, 0)).empty());
+       EXPECT_EQ(Items((*Nauczle)[0].dysp, Slot(0, 0)), (std::vector<uint8_t>{0}));
+     }},
     {"a teacher's list names no class",
      22,
      [] {

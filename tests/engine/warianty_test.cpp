@@ -159,6 +159,34 @@ TEST_F(VariantListTest, RoomsMakeTheirCandidateUsable) {
   EXPECT_EQ(list.variants[0].RoomCount(), 1u);
 }
 
+// The usable mark says what the choice would do: a candidate that rebuilds
+// another cell while "Nie zmieniaj istniejących wpisów" is on is refused,
+// with rooms wanted or not, and counts as nothing found.
+TEST_F(VariantListTest, ARefusedRebuildIsNotUsableWithOrWithoutRooms) {
+  struct Case {
+    bool rooms, noRebuilding;
+    uint8_t usable;
+  };
+  const Case cases[] = {{false, true, 0}, {false, false, 1}, {true, true, 0}, {true, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.rooms ? "rooms wanted" : "no rooms")
+                                    << (c.noRebuilding ? ", no rebuilding" : ", rebuilding allowed"));
+    Manual(c.rooms);
+    PlanSettings.options.bezKasu = c.noRebuilding;
+    ASSERT_TRUE(list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1));
+    if (c.rooms) list.AddRoomVariant(1, 0, vcAccepted, 0);
+    EXPECT_EQ(list.variants[0].usable, c.usable);
+    EXPECT_EQ(list.found, c.usable);
+    EXPECT_EQ(list.variants[0].usable != 0, list.IsChoiceValid(0, c.rooms ? 0 : -1));
+    // Stop at the first: a refused candidate does not stop the list.
+    list.Reset(0, 1);
+    list.AddVariant(5, 0, 0, 0, 1, vcAccepted, vfPrzebudowa, 1, 1);
+    if (c.rooms) list.AddRoomVariant(1, 0, vcAccepted, 0);
+    EXPECT_EQ(list.AddVariant(3, 1, 0, 0, 1, vcAccepted, 0, 1, 0), c.usable == 0);
+  }
+  PlanSettings.options.bezKasu = true;
+}
+
 TEST_F(VariantListTest, SortsByEveryColumnAndKeepsGenerationOrderOnTies) {
   Manual(false);
   // slot (day, hour), class, subject, block, score; teachers: 1a mat B, 1a pol A, 1b mat A.
@@ -254,6 +282,28 @@ TEST_F(VariantListTest, SortsRoomsOfEveryCandidate) {
   EXPECT_FALSE(list.SortRooms(0, false));
   EXPECT_TRUE(list.SortRooms(1, true));
   EXPECT_EQ(rooms(0), std::vector<int>({1, 0, 3, 2}));  // -1, 2, 2 (as they stood), 4
+}
+
+// The rooms are sorted in runs of 16 merged pass by pass: with 17 to 32 or
+// 65 to 128 rooms an odd number of passes ends in the scratch storage. The
+// best room stands past the 16th; the automatic choice must still find it,
+// and the whole list must come out in order.
+TEST_F(VariantListTest, TheBestOfManyRoomsIsChosenWhereverItStands) {
+  for (const uint32_t n : {17u, 30u, 60u, 100u}) {
+    SCOPED_TRACE(testing::Message() << n << " rooms");
+    Automatic(true);
+    list.AddVariant(5, 0, 0, 0, 1, vcAccepted, 0, 1, 0);
+    const uint8_t best = uint8_t(n - 3);
+    for (uint32_t r = 0; r < n; ++r)
+      list.AddRoomVariant(r == best ? 50 : int32_t((r * 7) % 13), uint8_t(r), vcAccepted, 0);
+    EXPECT_EQ(Choose(), 5);
+    EXPECT_EQ(room, best);
+    const auto& rooms = list.variants[0].rooms;
+    ASSERT_EQ(rooms.size(), n);
+    EXPECT_TRUE(std::is_sorted(
+        rooms.begin(), rooms.end(),
+        [](const TPozycjaMenuSal& a, const TPozycjaMenuSal& b) { return RoomBefore(a, b, 2); }));
+  }
 }
 
 TEST_F(VariantListTest, AutomaticChoiceTakesTheBestTotalAndTheFirstOnATie) {

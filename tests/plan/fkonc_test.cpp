@@ -189,26 +189,35 @@ TEST_F(MissingLessonsTest, EachSlotStopsAtTheFirstUsableCandidate) {
   // 1a lacks 3 hours of Matematyka in blocks of 2 and single lessons, with
   // no rooms wanted; Kowalski teaches 1b on Tuesday's last hour. The block
   // of 2 from Tuesday's third hour comes first and would move that lesson;
-  // the single lesson after it would move nothing, but the slot's search
-  // has stopped by then.
-  SchoolBuilder()
-      .Period(2, 4)
-      .Teacher("Kowalski")
-      .Class("1a")
-      .Class("1b")
-      .Subject("Matematyka")
-      .Cell(0, 0, 3, 0)
-      .Blocks(0, 0, {2, 1, 1, 1, 1, 1})
-      .Cell(1, 0, 1, 0)
-      .Placed(Slot(1, 3), 1, 0);
-  PlanSettings.options.wpisujSale = false;
-  Open();
-  PlanCursorTo(0, Slot(0, 0));
-  Toggle(5);
-  EXPECT_EQ(konc->marks[Slot(1, 2)], kMarkRebuilds);
-  EXPECT_EQ(konc->marks[Slot(1, 3)], kMarkRebuilds);
-  // Monday, where Kowalski teaches nothing, is free.
-  EXPECT_EQ(konc->marks[Slot(0, 0)], kMarkFits);
+  // the single lesson after it would move nothing. While existing entries
+  // may change, the block is usable and the slot's search stops there; while
+  // they may not ("Nie zmieniaj istniejących wpisów"), the block is no usable
+  // choice, the search goes on and finds the single lesson.
+  for (const bool noRebuilding : {false, true}) {
+    SCOPED_TRACE(noRebuilding ? "Nie zmieniaj istniejących wpisów" : "rebuilding allowed");
+    TearDown();
+    SetUp();
+    SchoolBuilder()
+        .Period(2, 4)
+        .Teacher("Kowalski")
+        .Class("1a")
+        .Class("1b")
+        .Subject("Matematyka")
+        .Cell(0, 0, 3, 0)
+        .Blocks(0, 0, {2, 1, 1, 1, 1, 1})
+        .Cell(1, 0, 1, 0)
+        .Placed(Slot(1, 3), 1, 0);
+    PlanSettings.options.wpisujSale = false;
+    PlanSettings.options.bezKasu = noRebuilding;
+    Open();
+    PlanCursorTo(0, Slot(0, 0));
+    Toggle(5);
+    EXPECT_EQ(konc->marks[Slot(1, 2)], noRebuilding ? kMarkFits : kMarkRebuilds);
+    // Tuesday's last hour only by moving Kowalski's lesson.
+    EXPECT_EQ(konc->marks[Slot(1, 3)], kMarkRebuilds);
+    // Monday, where Kowalski teaches nothing, is free.
+    EXPECT_EQ(konc->marks[Slot(0, 0)], kMarkFits);
+  }
 }
 
 TEST_F(MissingLessonsTest, PInTheModeOffersTheChosenSubjectOnlyAndTheMarksFollowAtOnce) {

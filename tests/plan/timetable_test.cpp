@@ -123,6 +123,42 @@ TEST_F(TimetableTest, ALessonWithoutATeacherShowsDashesAndNoTeacherColour) {
   EXPECT_EQ(colour, rooms->CellEdi1->OczkoKolor());
 }
 
+// A group may hold 15 classes, a cell only 10 strips: a joint lesson of all
+// 15 shows its first 10 classes and writes nothing past the cell.
+TEST_F(TimetableTest, AJointLessonOfMoreClassesThanStripsKeepsToTheCell) {
+  constexpr uint8_t kClasses = 15;
+  SchoolBuilder b;
+  b.Period(1, 2).Teacher("Kowalski").Room("Aula").Subject("Religia");
+  std::vector<std::string> names;
+  for (uint8_t k = 0; k < kClasses; ++k) {
+    names.push_back("k" + std::to_string(k + 1));
+    b.Class(names.back().c_str());
+    b.Cell(k, 0, 1, 0, 0);
+  }
+  b.Group(0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
+  for (uint8_t k = 0; k < kClasses; ++k) b.Lesson(0, k, 0, 0, 0);
+  ASSERT_EQ((*Nauczle)[0].dysp[0].items.Size(), kClasses);
+  ASSERT_EQ((*Sale)[0].dysp[0].items.Size(), kClasses);
+  TTimetableView classesOnly;
+  classesOnly.showSubject = classesOnly.showTeacher = classesOnly.showRoom = false;
+  struct Case {
+    const char* name;
+    std::function<void(TTekstOczka&)> fill;
+  };
+  const Case cases[] = {
+      {"teacher", [&](TTekstOczka& c) { TeacherCellText(c, 0, 0, classesOnly); }},
+      {"room", [&](TTekstOczka& c) { RoomCellText(c, 0, 0, classesOnly); }},
+      {"slot list", [](TTekstOczka& c) { (*Sale)[0].dysp[0].FillCellText(c, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TTekstOczka cell(kYellow, Lewo);  // a write past it is a stack overflow under the sanitizers
+    c.fill(cell);
+    ASSERT_EQ(cell.Count, kMaxStrips);
+    for (int i = 0; i < kMaxStrips; ++i) EXPECT_EQ(cell.Text[size_t(i)], names[size_t(i)]) << i;
+  }
+}
+
 // A slot list may name what is not there: each such index gives an empty
 // strip and no colour, and the room line is left out. The whole grid is
 // painted too, which reads every cell.

@@ -488,6 +488,9 @@ void BuildExample(SplitMix64& rng) {
   for (uint32_t c = 0; c < 3; ++c) (*Oddzialy)[c].subjects[Dni->SlotIndex(4, 7)].forbidden = 1;
 
   PlaceSomeLessons(rng, 70);
+  // A gap limit below the windows a teacher already has is what the data
+  // check repairs: each limit is at least the teacher's windows.
+  for (TNaucz& t : Nauczle->items) t.gapLimit = std::max(t.gapLimit, int32_t(t.dysp.CountGaps()));
   (*Oddzialy)[0].retusz.SetText(PL("Wycieczka do Krakowa"), Dni->SlotIndex(4, 0));
   (*Nauczle)[0].retusz.SetText(PL("Rada pedagogiczna"), Dni->SlotIndex(2, 7));
   AddJob(PL("Cała szkoła"), Oddzialy->Count(), Dni->totalSlots, Nauczle->Count(), Przedmioty->Count(),

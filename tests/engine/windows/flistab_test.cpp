@@ -133,6 +133,7 @@ TEST_F(VariantWindowTest, EachRowShowsItsCandidateAsTheListHasIt) {
         {c, 6, {U("Przedmiotu nie ma w programie")}, kRed},
         {c, 7, {U("-1")}, kRed},
         {d, 6, {U("Opcje: nie wolno zmieniać wpisów")}, kRed},
+        {d, 7, {U("-1")}, kRed},  // refused by the options: not usable
         {d, 8, {U("1/1")}, kRed},
     };
     for (const Case& k : cases) {
@@ -141,14 +142,21 @@ TEST_F(VariantWindowTest, EachRowShowsItsCandidateAsTheListHasIt) {
       EXPECT_EQ(Strips(w, k.col, k.row, &colour), k.text);
       EXPECT_EQ(colour, k.colour);
     }
-    // Allowing changes of existing entries makes the displacing candidate choosable.
-    PlanSettings.options.bezKasu = false;
+    w.Button2Click();
+  });
+  // Allowing changes of existing entries makes the displacing candidate choosable.
+  PlanSettings.options.bezKasu = false;
+  FourCandidates();
+  Choose([&](Tfflistab& w) {
+    const int d = RowOf(w, Slot(0, 0), 0);
     TColor colour = 0;
     EXPECT_EQ(Strips(w, 6, d, &colour), std::vector<QString>{QString()});
     EXPECT_EQ(colour, kFuchsia);
-    PlanSettings.options.bezKasu = true;
+    EXPECT_EQ(Strips(w, 7, d), std::vector<QString>{QString()});  // flagged: score 0
+    EXPECT_TRUE(w.RowValid(d));
     w.Button2Click();
   });
+  PlanSettings.options.bezKasu = true;
 }
 
 TEST_F(VariantWindowTest, FlagsShowAsDotsInTheLegendsColours) {
@@ -323,6 +331,134 @@ TEST_F(RoomWindowTest, TheRoomsWindowTakesClicksWhileTheVariantListIsModal) {
   EXPECT_EQ(ListaWariantow.ChooseBest(slot, cls, subject, room, block, flags), -2);
   EXPECT_EQ(roomRowSeen, 1);
   EXPECT_EQ(other.presses, 0);
+}
+
+// The choice inside the dialog's own modal loop: the user's presses and keys
+// are posted from a timer into the running loop, through the window system
+// as a user's would come, so that the modality decides who gets them.
+class ModalChoiceTest : public RoomWindowTest {
+ protected:
+  // Candidates by score: 5 with rooms 101 (3) and 102 (2), 4 with 102 (1).
+  void TwoCandidatesWithTwoRooms() {
+    PlanSettings.options.wpisujSale = true;
+    ListaWariantow.Reset(0, 0);
+    ListaWariantow.AddVariant(5, Slot(0, 0), 0, 0, 1, vcAccepted, 0, 1, 0);
+    ListaWariantow.AddRoomVariant(2, 1, vcAccepted, 0);
+    ListaWariantow.AddRoomVariant(3, 0, vcAccepted, 0);
+    ListaWariantow.AddVariant(4, Slot(0, 1), 0, 0, 1, vcAccepted, 0, 1, 0);
+    ListaWariantow.AddRoomVariant(1, 1, vcAccepted, 0);
+  }
+  // A press on row y in the cursor's column: on the current cell when y is
+  // the cursor row.
+  static void PressRow(QWidget& window, TCellEdi& grid, int y) {
+    const int x = grid.CurX();
+    TRect cell;
+    ASSERT_TRUE(grid.CellRect(x, y, cell));
+    const QPoint at = grid.viewport()->mapTo(&window, QPoint(cell.Left + 5, cell.Top + 5));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  // Runs the engine's manual choice with the real modal loop while `act`
+  // plays the user from the loop; a dialog still open after a while is
+  // cancelled and fails the test instead of hanging it.
+  int32_t ChooseInTheLoop(const std::function<void()>& act) {
+    modal::SetRequireAnswers(false);
+    // The user acts once the shown windows have settled: the cell changes
+    // the showing posted (the rooms following the variant cursor) are done.
+    QTimer::singleShot(0, [act] {
+      const auto settled = [](const TCellEdi& g) { return g.LastX == g.CurX() && g.LastY == g.CurY(); };
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] {
+            return settled(*fflistab->CellEdi1) && (!fflistac->isVisible() || settled(*fflistac->CellEdi1));
+          },
+          5000));
+      act();
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] {
+      ADD_FAILURE() << "the choice did not end";
+      fflistab->Button2Click();
+    });
+    stuck.start(10000);
+    return ListaWariantow.ChooseBest(slot, cls, subject, room, block, flags);
+  }
+};
+
+TEST_F(ModalChoiceTest, PressesChooseAndEscCancelsInTheModalLoop) {
+  struct Case {
+    const char* name;
+    std::function<void()> candidates;
+    std::function<void()> user;
+    int32_t result;
+    uint32_t slot;
+    uint8_t room;
+  };
+  const Case cases[] = {
+      {"a press on the current row chooses it", [&] { FourCandidates(); },
+       [] { PressRow(*fflistab, *fflistab->CellEdi1, 0); }, 5, Slot(1, 0), kNone},
+      {"a press on another row moves there, a second one chooses it", [&] { FourCandidates(); },
+       [] {
+         PressRow(*fflistab, *fflistab->CellEdi1, 1);
+         EXPECT_TRUE(fflistab->isVisible());
+         EXPECT_EQ(fflistab->CursorRow(), 1);
+         PressRow(*fflistab, *fflistab->CellEdi1, 1);
+       },
+       0, Slot(0, 1), kNone},  // flagged: its score is 0
+      {"a press on a room chooses that room", [&] { TwoCandidatesWithTwoRooms(); },
+       [] {
+         EXPECT_TRUE(fflistac->isVisible());
+         PressRow(*fflistac, *fflistac->CellEdi1, 1);  // 102, below the best
+         EXPECT_TRUE(fflistab->isVisible());
+         EXPECT_EQ(fflistac->CellEdi1->CurY(), 1);
+         PressRow(*fflistac, *fflistac->CellEdi1, 1);
+       },
+       5, Slot(0, 0), 1},
+      {"Esc in the variant list cancels", [&] { TwoCandidatesWithTwoRooms(); },
+       [] { QTest::keyClick(fflistab->windowHandle(), Qt::Key_Escape); }, -2, 0, 0},
+      {"Esc in the rooms window cancels", [&] { TwoCandidatesWithTwoRooms(); },
+       [] { QTest::keyClick(fflistac->windowHandle(), Qt::Key_Escape); }, -2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.candidates();
+    slot = 0;
+    room = 0;
+    EXPECT_EQ(ChooseInTheLoop(c.user), c.result);
+    EXPECT_FALSE(fflistab->isVisible());
+    EXPECT_FALSE(fflistac->isVisible());
+    EXPECT_EQ(ListaWariantow.cancelled, c.result == -2 ? 1 : 0);
+    if (c.result < 0) continue;
+    EXPECT_EQ(slot, c.slot);
+    EXPECT_EQ(room, c.room);
+  }
+}
+
+// The rooms window lists its rooms best first, however many there are: the
+// sort merges runs of 16, and 17 to 32 rooms take an odd number of passes.
+TEST_F(RoomWindowTest, ManyRoomsAreListedBestFirst) {
+  for (const int n : {30, 60, 100}) {
+    SCOPED_TRACE(testing::Message() << n << " rooms");
+    while (int(Sale->Count()) < n) SchoolBuilder().Room(std::to_string(Sale->Count() + 101).c_str());
+    Plan->Prepare();
+    PlanSettings.options.wpisujSale = true;
+    ListaWariantow.Reset(0, 0);
+    ListaWariantow.AddVariant(5, Slot(0, 0), 0, 0, 1, vcAccepted, 0, 1, 0);
+    for (int r = 0; r < n; ++r) ListaWariantow.AddRoomVariant((r * 37) % n, uint8_t(r), vcAccepted, 0);
+    Choose([&](Tfflistab& w) {
+      Tfflistac& rooms = *fflistac;
+      ASSERT_EQ(rooms.CellEdi1->Ily(), n);
+      std::vector<int> scores;
+      for (int y = 0; y < n; ++y) {
+        TTekstOczka cell(0, Lewo);
+        rooms.CellEdi1Oczko(2, y, cell);
+        scores.push_back(ToQ(cell.Text[0]).isEmpty() ? 0 : ToQ(cell.Text[0]).toInt());
+      }
+      std::vector<int> expected(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) expected[size_t(i)] = n - 1 - i;  // (r * 37) % n covers 0 .. n-1
+      EXPECT_EQ(scores, expected);
+      w.Button2Click();
+    });
+  }
 }
 
 }  // namespace
