@@ -730,7 +730,9 @@ TArchiveTrailer ExampleTrailer() {
   week.colWidths[0] = 26;
   week.rowHeights.assign(size_t(hourRows) + 1, 14);
   week.rowHeights[0] = 26;  // the date over the day's name
-  int weekWidth = 2, weekHeight = 49 + 2;
+  // The grid's frame and a scroll bar's room on top of its cells, so that no
+  // scroll bar is needed.
+  int weekWidth = 2, weekHeight = 49 + 2 + 18;
   for (int32_t w : week.colWidths) weekWidth += w + 1;
   for (int32_t h : week.rowHeights) weekHeight += h + 1;
   const int weekTop = timetableTop - kGap - weekHeight - kTitleBar - kBorder;
