@@ -75,7 +75,11 @@ bool Refused(int code) {
 
 void RunGuarded(const std::function<void()>& command) { GuardEvent(command); }
 
-Tffmenu::Tffmenu(QWidget* parent) : QMainWindow(parent) {
+// A single, fixed border with the system menu and minimise, no maximise.
+Tffmenu::Tffmenu(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint) {
   setWindowTitle(T("Tarmino 2001"));
   setObjectName(QStringLiteral("ffmenu"));
 

@@ -42,6 +42,7 @@
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
 #include "plan/fzaawans.h"
+#include "platform/ownerwindow.h"
 #include "platform/shell.h"
 
 namespace {
@@ -192,6 +193,10 @@ void WireAvailabilityWindows() {
   fplosa->hooks.Layout(TrailerWindow::ffdyspNaucz) = RecordOf<TWindowLayout>(*ffdyspNaucz);
   fplosa->hooks.Layout(TrailerWindow::ffdyspGdzie) = RecordOf<TWindowLayout>(*ffdyspGdzie);
   ffmenu->AddAppWindow(ffdysp);
+  // Above the plan, which keeps the focus as its cursor moves.
+  for (QWidget* w : {static_cast<QWidget*>(ffdysp), static_cast<QWidget*>(ffdyspOddz),
+                     static_cast<QWidget*>(ffdyspNaucz), static_cast<QWidget*>(ffdyspGdzie)})
+    SetOwnerWindow(*w, ffplan);
 }
 
 void WirePickList() { fplosa->hooks.Layout(TrailerWindow::fflistaa) = RecordOf<TWindowLayout>(*fflistaa); }
@@ -232,12 +237,14 @@ void WireOneCellEditor() {
   fflupa->onShowAvailability = ShowAvailability;
   fflupa->onCloseAvailability = [] { ffdysp->close(); };
   ffmenu->AddAppWindow(fflupa);
+  SetOwnerWindow(*fflupa, ffplan);
 }
 
 // Shown only through the plan window's toggle 5.
 void WireMissingLessons() {
   fplosa->hooks.Layout(TrailerWindow::ffkonc) = RecordOf<TWindowLayout>(*ffkonc);
   ffmenu->AddAppWindow(ffkonc);
+  SetOwnerWindow(*ffkonc, ffplan);
 }
 
 // Opened by the progress window and the missing-lessons window; the
@@ -245,6 +252,7 @@ void WireMissingLessons() {
 void WireSummaryWindow() {
   fplosa->hooks.Layout(TrailerWindow::ffmprzydz) = RecordOf<TWindowLayout>(*ffmprzydz);
   ffmenu->AddAppWindow(ffmprzydz);
+  SetOwnerWindow(*ffmprzydz, ffplan);
 }
 
 void WireScopeWindows() { ffpodwsad = ffwsad->Picker; }
@@ -258,6 +266,7 @@ void WireFreeRooms() {
   fplosa->hooks.Layout(TrailerWindow::ffwolnesale) = RecordOf<TWindowLayout>(*ffwolnesale);
   ffwolnesale->onShowAvailability = ShowAvailability;
   ffmenu->AddAppWindow(ffwolnesale);
+  SetOwnerWindow(*ffwolnesale, ffplan);
 }
 
 // Shown only through the plan window's toggles 6 and 7; the main window's
@@ -265,11 +274,13 @@ void WireFreeRooms() {
 void WireTeacherTimetable() {
   fplosa->hooks.Layout(TrailerWindow::ffplannaucz) = RecordOf<TWindowLayout>(*ffplannaucz);
   ffmenu->AddAppWindow(ffplannaucz);
+  SetOwnerWindow(*ffplannaucz, ffplan);
 }
 
 void WireRoomTimetable() {
   fplosa->hooks.Layout(TrailerWindow::ffplansal) = RecordOf<TWindowLayout>(*ffplansal);
   ffmenu->AddAppWindow(ffplansal);
+  SetOwnerWindow(*ffplansal, ffplan);
 }
 
 void WireAutomaton() { fplosa->hooks.Layout(TrailerWindow::ffautomat) = RecordOf<TWindowLayout>(*ffautomat); }

@@ -1,5 +1,6 @@
 #include "app/trm_main.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -43,10 +44,35 @@ void LoadQtTranslation() {
 }
 }  // namespace
 
+void MapDesignFonts() {
+  // Metric twins, so that a text takes the width the forms were drawn for.
+  static const struct {
+    const char* name;
+    const char* twin;
+  } kTwins[] = {
+      {"MS Sans Serif", "Liberation Sans"},
+      {"Microsoft Sans Serif", "Liberation Sans"},
+      {"Arial", "Liberation Sans"},
+      {"Arial Narrow", "Liberation Sans Narrow"},
+      {"Times New Roman", "Liberation Serif"},
+      {"Courier New", "Liberation Mono"},
+  };
+  for (const auto& t : kTwins) {
+    const QString name = QString::fromLatin1(t.name), twin = QString::fromLatin1(t.twin);
+    if (!QFont::substitutes(name).contains(twin)) QFont::insertSubstitution(name, twin);
+  }
+}
+
+void SpeakPolish() {
+  QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+  LoadQtTranslation();
+}
+
 void StartProgram() {
   QCoreApplication::setApplicationName(QStringLiteral("Tarmino 2001"));
   help::SetHelpFile(QStringLiteral("Tarmhlp.hlp"));
-  LoadQtTranslation();
+  SpeakPolish();
+  MapDesignFonts();
   KeepWindowsOnScreen();
   CreateWindows();
   QPalette hints = QToolTip::palette();

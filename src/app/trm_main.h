@@ -12,8 +12,15 @@ class TTarmApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The application's title and help file, then the windows in their order (the
-// main window first, which creates the data objects), then the hint colour.
+// The fonts the forms were designed with ("MS Sans Serif", "Arial", ...)
+// drawn by the metric-compatible faces installed with the program.
+void MapDesignFonts();
+// Polish as the default locale and Qt's own texts in Polish, whatever the
+// system's locale.
+void SpeakPolish();
+// The application's title and help file, the language and fonts, then the
+// windows in their order (the main window first, which creates the data
+// objects), then the hint colour.
 void StartProgram();
 // Every window, then the data objects.
 void EndProgram();

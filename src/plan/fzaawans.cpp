@@ -21,6 +21,7 @@
 #include "platform/guard.h"
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "platform/ownerwindow.h"
 #include "platform/qtext.h"
 
 TOwned<Tffzaawans> ffzaawans;
@@ -51,8 +52,8 @@ void SetUpGrid(TCellEdi& grid, const char* name) {
 }  // namespace
 
 Tffzaawans::Tffzaawans(QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ffzaawans"));
   setWindowTitle(ToQ(PL("Zaawansowanie pracy")));
   setFont(FormFont());
@@ -190,9 +191,11 @@ void Tffzaawans::FormClose() {
 
 void Tffzaawans::Borrow(QWidget& window) {
   if (window.parentWidget() == this) return;
-  borrowed_.push_back({&window, window.parentWidget(), window.windowFlags(), window.geometry()});
+  borrowed_.push_back(
+      {&window, window.parentWidget(), OwnerWindow(window), window.windowFlags(), window.geometry()});
   // Keeping its flags keeps it a window of its own, only now above this one.
   window.setParent(this, window.windowFlags());
+  SetOwnerWindow(window, this);
   window.setGeometry(borrowed_.back().geometry);
 }
 
@@ -202,6 +205,7 @@ void Tffzaawans::ReturnBorrowed() {
     const QRect now = b.window->geometry();
     const bool shown = b.window->isVisible();
     b.window->setParent(b.parent, b.flags);
+    SetOwnerWindow(*b.window, b.owner);
     b.window->setGeometry(now);
     if (shown) b.window->show();
   }

@@ -75,6 +75,7 @@ class Tffzaawans : public QDialog {
   struct TBorrowed {
     QPointer<QWidget> window;  // null once its owner destroyed it
     QPointer<QWidget> parent;
+    QPointer<QWidget> owner;
     Qt::WindowFlags flags;
     QRect geometry;
   };

@@ -11,8 +11,14 @@ namespace modal {
 // code that exec() would have returned (QDialog::Accepted, Rejected, ...).
 using Answer = std::function<int(QDialog&)>;
 
-// Shows the dialog modally and returns its result.
+// Shows the dialog modally and returns its result. While shown, its owner is
+// the window that opened it, and it stays on top when a window of the
+// program that stays on top is shown, so that it opens above them all.
 int Exec(QDialog& dialog);
+// The window that opens the dialog: its Qt parent's window, else the active
+// window unless a modal one is up that it does not belong to, else that
+// modal one; null when there is none.
+QWidget* OpenerOf(const QDialog& dialog);
 
 // Test side: queue an answer for the next modal showing.
 void Arm(Answer answer);

@@ -177,6 +177,14 @@ void CentreOnScreen(QWidget& w) {
   w.move(frame.topLeft());
 }
 
+void CentreOver(QWidget& w, const QWidget& over) {
+  // The frame as it will be, estimated before the window was first shown.
+  QRect frame(QPoint(), FrameOnScreen(w).size());
+  frame.moveCenter(over.frameGeometry().center());
+  w.move(frame.topLeft());
+  KeepOnScreen(w);
+}
+
 void KeepWindowsOnScreen() {
   static QPointer<QObject> keeper;
   if (keeper || !qApp) return;

@@ -38,3 +38,5 @@ QRect FrameOnScreen(const QWidget& window);
 void KeepWindowsOnScreen();
 // A window designed to open in the middle of the screen, frame and all.
 void CentreOnScreen(QWidget& window);
+// A window that opens in the middle of another one, kept on the screen.
+void CentreOver(QWidget& window, const QWidget& over);

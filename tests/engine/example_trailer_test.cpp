@@ -237,6 +237,48 @@ TEST_F(ExampleTrailerTest, TheMissingLessonsListStaysClearOfTheWindowsItWorksWit
   EXPECT_LE(sum + kScrollBar, ClientWidth(konc.bounds));
 }
 
+// The four availability windows each show the whole week; the class's and
+// the teacher's, which open together, stand side by side clear of the
+// windows they open with, and none covers another or the windows that come
+// up over the plan.
+TEST_F(ExampleTrailerTest, TheAvailabilityWindowsStandSideBySideClearOfTheOthers) {
+  const Rect main{trailer.mainWindow.left, trailer.mainWindow.top, trailer.mainWindow.right,
+                  trailer.mainWindow.bottom};
+  const TrailerWindow weeks[] = {TrailerWindow::ffdyspOddz, TrailerWindow::ffdyspNaucz,
+                                 TrailerWindow::ffdyspGdzie, TrailerWindow::ffdysp};
+  for (TrailerWindow w : weeks) {
+    SCOPED_TRACE(int(w));
+    const TWindowLayout& l = trailer.Layout(w);
+    ASSERT_GT(l.bounds.right, l.bounds.left);
+    const Rect f = Frame(l.bounds);
+    EXPECT_TRUE(OnScreen(f));
+    EXPECT_FALSE(Overlap(f, main));
+    for (TrailerWindow other :
+         {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffkonc, TrailerWindow::ffmprzydz})
+      EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+    for (TrailerWindow other : weeks)
+      if (other != w)
+        EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+    // A column for each day and a row for each hour of the longest day, all
+    // in view below the tool panel.
+    ASSERT_EQ(l.grid.colWidths.size(), size_t(Dni->DayCount()) + 1);
+    ASSERT_EQ(l.grid.rowHeights.size(), size_t(Dni->HourCountOfDay(Dni->longestDay)) + 1);
+    EXPECT_GE(l.grid.rowHeights[0], 2 * 13);  // the date over the day's name
+    int width = 0, height = 49;
+    for (int32_t c : l.grid.colWidths) width += c + 1;
+    for (int32_t r : l.grid.rowHeights) height += r + 1;
+    EXPECT_LE(width, l.bounds.right - l.bounds.left);
+    EXPECT_LE(height, l.bounds.bottom - l.bounds.top);
+  }
+  const TBoundsRect& cls = trailer.Layout(TrailerWindow::ffdyspOddz).bounds;
+  const TBoundsRect& teacher = trailer.Layout(TrailerWindow::ffdyspNaucz).bounds;
+  EXPECT_EQ(cls.top, teacher.top);
+  EXPECT_GT(teacher.left, Frame(cls).right);
+  for (TrailerWindow w : {TrailerWindow::ffdyspOddz, TrailerWindow::ffdyspNaucz})
+    for (TrailerWindow timetable : {TrailerWindow::ffplannaucz, TrailerWindow::ffplansal})
+      EXPECT_FALSE(Overlap(Frame(trailer.Layout(w).bounds), Frame(trailer.Layout(timetable).bounds)));
+}
+
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {
   TArchiveTrailer back;
   const TLoadResult r = LoadArchive(WriteArchiveImage(trailer), kArchiveOwn, back);
@@ -250,7 +292,9 @@ TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults)
         window == TrailerWindow::fflistac || window == TrailerWindow::ffnaucz ||
         window == TrailerWindow::ffoddz || window == TrailerWindow::ffsale ||
         window == TrailerWindow::ffplannaucz || window == TrailerWindow::ffplansal ||
-        window == TrailerWindow::ffmprzydz || window == TrailerWindow::ffkonc)
+        window == TrailerWindow::ffmprzydz || window == TrailerWindow::ffkonc ||
+        window == TrailerWindow::ffdysp || window == TrailerWindow::ffdyspOddz ||
+        window == TrailerWindow::ffdyspNaucz || window == TrailerWindow::ffdyspGdzie)
       continue;
     EXPECT_EQ(trailer.layouts[w], empty.layouts[w]) << "window " << w;
   }

@@ -716,5 +716,44 @@ TArchiveTrailer ExampleTrailer() {
   summary.grid.DefaultWysIo = 14;
   summary.grid.colWidths = summaryColumns;
   summary.grid.rowHeights = {14, 14};
+
+  // The four availability windows, each showing the whole week: the class's
+  // and the teacher's (toggles 2 and 3) side by side below the one-cell
+  // editor's place and left of the summary, above the timetables; the one
+  // the missing-lessons list drives under that list, and the program's own
+  // beside it, over the room timetable, clear of the windows that open it.
+  // Day columns narrow enough for two windows beside each other left of the summary.
+  constexpr int kDayColumn = 55;
+  const int dayCount = int(Dni->DayCount());
+  const int hourRows = Dni->longestDay < Dni->DayCount() ? int(Dni->HourCountOfDay(Dni->longestDay)) : 1;
+  TGridLayout week;
+  week.DefaultSzerIo = kDayColumn;
+  week.DefaultWysIo = 14;
+  week.colWidths.assign(size_t(std::max(1, dayCount)) + 1, kDayColumn);
+  week.colWidths[0] = 26;
+  week.rowHeights.assign(size_t(hourRows) + 1, 14);
+  week.rowHeights[0] = 26;  // the date over the day's name
+  // The grid's frame and a scroll bar's room on top of its cells, so that no
+  // scroll bar is needed.
+  int weekWidth = 2, weekHeight = 49 + 2 + 18;
+  for (int32_t w : week.colWidths) weekWidth += w + 1;
+  for (int32_t h : week.rowHeights) weekHeight += h + 1;
+  const int weekTop = timetableTop - kGap - weekHeight - kTitleBar - kBorder;
+  const int gdzieTop = timetableTop + kGap;
+  const struct {
+    TrailerWindow window;
+    int left, top;
+  } weeks[] = {
+      {TrailerWindow::ffdyspOddz, t.mainWindow.left, weekTop},
+      {TrailerWindow::ffdyspNaucz, t.mainWindow.left + weekWidth + 2 * kBorder + kGap, weekTop},
+      {TrailerWindow::ffdyspGdzie, kScreenWidth - t.mainWindow.left - weekWidth - 2 * kBorder, gdzieTop},
+      {TrailerWindow::ffdysp, kScreenWidth - t.mainWindow.left - 2 * (weekWidth + 2 * kBorder) - kGap,
+       gdzieTop},
+  };
+  for (const auto& w : weeks) {
+    TWindowLayout& l = t.Layout(w.window);
+    l.bounds = Place(w.left, w.top, weekWidth, weekHeight);
+    l.grid = week;
+  }
   return t;
 }

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/modal.h"
+#include "platform/placement.h"
 #include "platform/qtext.h"
 
 TOwned<Tffdodaj> ffdodaj;
@@ -64,6 +65,8 @@ int Tffdodaj::AskHowMany(int countSoFar, int maximum, int def) {
   Fill(*this, countSoFar, maximum, def);
   // Showing focuses the edit as a Tab would, so the default is typed over.
   Edit1->setFocus();
+  // Over the window that asks, not where the last one was.
+  if (const QWidget* asker = modal::OpenerOf(*this)) CentreOver(*this, *asker);
   modal::Exec(*this);
   return result;
 }

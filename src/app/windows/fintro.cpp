@@ -26,7 +26,7 @@ constexpr TColor kActiveCaption = 0x80000002;
 }  // namespace
 
 Tffintro::Tffintro(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("ffintro"));
   setWindowTitle(QStringLiteral(" Info"));
   setFont(FormFont());

@@ -41,7 +41,10 @@ bool OpensPickList(unsigned key, char& first) {
 
 TOwned<Tffzesp> ffzesp;
 
-Tffzesp::Tffzesp(QWidget* parent) : QDialog(parent) {
+// A sizeable border with the default icons, modal or not.
+Tffzesp::Tffzesp(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("ffzesp"));
   setWindowTitle(ToQ(PL("Zespoły na wybranym przedmiocie")));
   setFont(FormFont());

@@ -64,7 +64,8 @@ int JobRowOf(const AnsiString& text) {
 TOwned<Tffautomat> ffautomat;
 
 Tffautomat::Tffautomat(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("ffautomat"));
   setWindowTitle(ToQ(PL("Automat")));

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -62,7 +63,9 @@ class ColourCells : public QWidget {
 QCheckBox* MakeBox(QWidget* parent, const char* name, const char* caption, int left, int top) {
   auto* b = new QCheckBox(ToQ(PL(caption)), parent);
   b->setObjectName(QLatin1String(name));
-  b->setGeometry(left, top, 190, 17);
+  // As designed, or as wide as a caption that the style's larger check mark
+  // would cut; the next column starts far enough to the right.
+  b->setGeometry(left, top, std::max(190, b->sizeHint().width()), 17);
   return b;
 }
 

@@ -21,7 +21,8 @@ constexpr TColor kSelectedNumber = kBlue;
 Tffpodwsad* ffpodwsad = nullptr;
 
 Tffpodwsad::Tffpodwsad(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint) {
   setObjectName(QStringLiteral("ffpodwsad"));
   setWindowTitle(ToQ(PL("Wsad cd ...")));
   setFont(FormFont());

@@ -32,7 +32,8 @@ void SetBackground(QLabel* label, const QColor& colour) {
 TOwned<Tffwsad> ffwsad;
 
 Tffwsad::Tffwsad(TWsad& scope, TPlanSettings& settings, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
       scope_(scope),
       settings_(settings) {
   setObjectName(QStringLiteral("ffwsad"));

@@ -97,6 +97,8 @@ Tffopcje::Tffopcje(QWidget* parent)
   FontDialog1->OnApply = [this](const TGridFont& f) {
     if (Grid) Grid->SetFont(f);
   };
+  // A dialog border: not sizeable.
+  setFixedSize(QSize(310, 223).expandedTo(minimumSizeHint()));
 }
 
 void Tffopcje::ShowForGrid(TCellEdi* grid, bool proportional, bool showFreeze) {
