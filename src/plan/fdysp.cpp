@@ -211,7 +211,8 @@ void Tffdysp::ShowForResource(int32_t kind, uint8_t index, uint32_t slot, const 
 }
 
 void Tffdysp::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school stays: no resource, and the marks were the
     // missing-lessons window's of that school.
@@ -332,7 +333,7 @@ void Tffdysp::ColorGrid1Click() {
   const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
   TOwnEdit own(editing_);
   // The colour is the grid's, kept in the window's layout record.
-  TEditScope edit(TChange::Plan, TEditScope::Counted);
+  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   CellEdi1->SetOczkoKolor(colour);
   CellEdi1->RefreshAll();
 }

@@ -200,7 +200,7 @@ void Tffkonc::ColorGrid1Click() {
   {
     // The colour lives in the window's record of the data file.
     TOwnEdit own(editing_);
-    TEditScope edit(TChange::Plan, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }
@@ -222,7 +222,11 @@ void Tffkonc::DataChangedElsewhere(TChange change) {
     CellEdi1->RefreshAll();
     return;
   }
-  if (change == TChange::Plan || change == TChange::PlanOptions || !isVisible()) return;
+  // The plan's own notices, the options and a grid colour chosen in a window
+  // change nothing of the list: the engine is not asked again.
+  if (change == TChange::Plan || change == TChange::PlanOptions || change == TChange::WindowRecord ||
+      !isVisible())
+    return;
   // The plan's own commands refill us through their synchronisation.
   if (ffplan && ffplan->Busy()) return;
   // A placement elsewhere, or a changed curriculum: the list and the marks follow.

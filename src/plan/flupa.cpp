@@ -294,7 +294,8 @@ void Tfflupa::RepaintPlan(int changed) const {
 // ------------------------------------------------------------ notices
 
 void Tfflupa::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school's cell stays aimed at the new one. The rows
     // stay as the file's record may have just set them, all dots, until the

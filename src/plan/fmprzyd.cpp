@@ -241,6 +241,8 @@ void Tffmprzydz::SpeedButton2Click() { close(); }
 // ------------------------------------------------------------ notices
 
 void Tffmprzydz::DataChangedElsewhere(TChange change) {
+  // Another window's grid colour shows nowhere here.
+  if (change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school stays: no rows, no resource. The grid's rows
     // stay as the file's record may have just set them, until the window is

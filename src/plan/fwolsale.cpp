@@ -316,7 +316,7 @@ void Tffwolnesale::ColorGrid1Click() {
   {
     // The colour lives in the window's record of the data file.
     TOwnEdit own(editing_);
-    TEditScope edit(TChange::Plan, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }
@@ -324,7 +324,8 @@ void Tffwolnesale::ColorGrid1Click() {
 // ------------------------------------------------------------ notices
 
 void Tffwolnesale::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour changes nothing of the list.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     slot = 0;
     // The rows stay as the file's record may have just set them, empty,

@@ -358,7 +358,7 @@ void Tffprzydz::ColorGrid1Click() {
   {
     TOwnEdit own(editing_);
     // The colour lives in the window's record of the data file.
-    TEditScope edit(TChange::Curriculum, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }
