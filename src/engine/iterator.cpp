@@ -523,11 +523,11 @@ int TPlanIterator::ScoreChecks(uint8_t& flags) {
   return score;
 }
 
-int TPlanIterator::ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner) {
+int TPlanIterator::ReservationPoints(uint8_t room, IndexKind kind, uint8_t owner) {
   // The earlier the reservation naming the resource, the more it counts.
   const TSala& sala = (*Sale)[room];
   for (int j = 0; j < 3; ++j)
-    if (sala.ownerKind[size_t(j)] == kind && sala.owner[size_t(j)] == owner) return 3 - j;
+    if (sala.ownerKind[size_t(j)] == uint8_t(kind) && sala.owner[size_t(j)] == owner) return 3 - j;
   return 0;
 }
 
@@ -585,28 +585,28 @@ int TPlanIterator::ScoreRoomPermissions(uint8_t room) {
   Reset();
   if (!RealRoom(room)) return -2;
   BuildRoomDemand();
-  auto reservation = [room](uint8_t kind, uint8_t owner) { return ReservationPoints(room, kind, owner); };
+  auto reservation = [room](IndexKind kind, uint8_t owner) { return ReservationPoints(room, kind, owner); };
   int score = 0;
   for (const RoomDemand& d : demandPairs_) {
-    if (!Plan->RoomAllows(1, room, d.cls)) {
+    if (!Plan->RoomAllows(IndexKind::Class, room, d.cls)) {
       ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaOddz, 0);
       return -2;
     }
-    int points = reservation(1, d.cls);
+    int points = reservation(IndexKind::Class, d.cls);
     if (RealTeacher(d.teacher)) {  // a lesson without a teacher asks nothing of the room for one
-      if (!Plan->RoomAllows(0, room, d.teacher)) {
+      if (!Plan->RoomAllows(IndexKind::Teacher, room, d.teacher)) {
         ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaNaucz, 0);
         return -2;
       }
-      points += reservation(0, d.teacher);
+      points += reservation(IndexKind::Teacher, d.teacher);
     }
     score += points * int(d.count);
   }
-  if (!Plan->RoomAllows(2, room, subjectIndex)) {
+  if (!Plan->RoomAllows(IndexKind::Subject, room, subjectIndex)) {
     ListaWariantow.AddRoomVariant(-1, room, vcNoSalaDlaPrzedm, 0);
     return -2;
   }
-  return score + reservation(2, subjectIndex);
+  return score + reservation(IndexKind::Subject, subjectIndex);
 }
 
 // ------------------------------------------------------------ applying
