@@ -228,7 +228,7 @@ void WireVariantWindows() {
 
 // The plan window aims it at its cursor cell.
 // The availability presses of the auxiliary windows go to ffdysp.
-void ShowAvailability(uint8_t kind, uint8_t index, uint32_t slot) {
+void ShowAvailability(IndexKind kind, uint8_t index, uint32_t slot) {
   ffdysp->ShowForResource(kind, index, slot, nullptr, kNone);
 }
 

@@ -16,36 +16,36 @@ static_assert(std::is_nothrow_move_constructible_v<TDysp>);
 // ---- one slot record ------------------------------------------------------
 
 namespace {
-uint32_t ListLength(uint32_t kind) {
+uint32_t ListLength(IndexKind kind) {
   switch (kind) {
-    case 0:
+    case IndexKind::Teacher:
       return Nauczle ? Nauczle->Count() : 0;
-    case 1:
+    case IndexKind::Class:
       return Oddzialy ? Oddzialy->Count() : 0;
-    case 2:
+    case IndexKind::Subject:
       return Przedmioty ? Przedmioty->Count() : 0;
-    case 3:
+    case IndexKind::Room:
       return Sale ? Sale->Count() : 0;
-    default:
-      return 0;
   }
+  return 0;
 }
 
-const AnsiString& ItemName(uint32_t kind, uint8_t v) {
+const AnsiString& ItemName(IndexKind kind, uint8_t v) {
   switch (kind) {
-    case 0:
+    case IndexKind::Teacher:
       return (*Nauczle)[v].surname;
-    case 1:
+    case IndexKind::Class:
       return (*Oddzialy)[v].name;
-    case 2:
+    case IndexKind::Subject:
       return (*Przedmioty)[v].name;
-    default:
-      return (*Sale)[v].name;
+    case IndexKind::Room:
+      break;
   }
+  return (*Sale)[v].name;
 }
 }  // namespace
 
-void TPozycjaDysp::FillCellText(TTekstOczka& cell, uint32_t kind) const {
+void TPozycjaDysp::FillCellText(TTekstOczka& cell, IndexKind kind) const {
   const uint32_t n = std::min<uint32_t>(items.Size(), kMaxStrips);
   if (n == 0) return;
   const uint32_t known = ListLength(kind);

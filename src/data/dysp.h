@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/containers.h"
+#include "data/limits.h"
 #include "data/tekstoczka.h"
 
 class TPozycjaDysp {
@@ -14,8 +15,8 @@ class TPozycjaDysp {
   TUCharWektor items;
 
   uint32_t Count() const { return items.Size(); }
-  // kind: 0 teachers, 1 classes, 2 subjects, 3 rooms
-  void FillCellText(TTekstOczka& cell, uint32_t kind) const;
+  // The names of the items, of that kind.
+  void FillCellText(TTekstOczka& cell, IndexKind kind) const;
   void Read(TStream& s, int kind);
   void Write(TStream& s) const;
 };

@@ -12,3 +12,7 @@ constexpr uint32_t kMaxHoursPerDay = 15;
 constexpr uint32_t kMaxSlots = kMaxDays * kMaxHoursPerDay;  // 4500
 constexpr uint32_t kNoSlot = 4500;                          // no slot in a variant
 constexpr uint32_t kNoHour = 10000;                         // no such hour; all slots in a restricted scope
+
+// The kinds of index the records store, numbered as the data file numbers a
+// room reservation's owner (teacher 0, class 1, subject 2) and with rooms 3.
+enum class IndexKind : uint8_t { Teacher, Class, Subject, Room };

@@ -23,6 +23,9 @@ enum class TChange : uint8_t {
   Notes,       // retouch notes
   Jobs,        // the automaton's job list: names, scopes, flags, colours, counts
   PlanOptions,
+  // A window's own record of the data file: the colour chosen for its grid.
+  // Only the windows that show other windows' grid colours repaint on it.
+  WindowRecord,
   // A file opened, "&Nowy (kasuj wszystko)", the import: every data object
   // was replaced, and nothing may hold on to the old ones.
   SchoolReplaced,

@@ -27,26 +27,25 @@ void ForEachCell(F f) {
     for (TOczkoProg& c : p.row.cells) f(c);
 }
 
-constexpr uint8_t kOwnerTeacher = 0, kOwnerClass = 1, kOwnerSubject = 2;
 }  // namespace
 
 void RenumberOnInsert(IndexKind kind, uint8_t i) {
   switch (kind) {
     case IndexKind::Teacher:
       ForEachCell([i](TOczkoProg& c) { RaiseFrom(c.teacher, i); });
-      Sale->RenumberOwnersOnInsert(i, kOwnerTeacher);
+      Sale->RenumberOwnersOnInsert(i, IndexKind::Teacher);
       break;
     case IndexKind::Class:
       Przedmioty->InsertClassColumn(i);
       for (TNaucz& t : Nauczle->items) t.dysp.RenumberOnInsert(i);
       for (TPrzedm& p : Przedmioty->items) p.groups.RenumberOnClassInsert(i);
       for (TSala& r : Sale->items) r.dysp.RenumberOnInsert(i);
-      Sale->RenumberOwnersOnInsert(i, kOwnerClass);
+      Sale->RenumberOwnersOnInsert(i, IndexKind::Class);
       break;
     case IndexKind::Subject:
       for (TPrzedm& p : Przedmioty->items) RaiseFrom(p.splitWith, i);
       for (TOddz& c : Oddzialy->items) c.subjects.RenumberOnInsert(i);
-      Sale->RenumberOwnersOnInsert(i, kOwnerSubject);
+      Sale->RenumberOwnersOnInsert(i, IndexKind::Subject);
       break;
     case IndexKind::Room:
       for (TOddz& c : Oddzialy->items) c.rooms.RenumberOnInsert(i);
@@ -60,7 +59,7 @@ void RenumberOnDelete(IndexKind kind, uint8_t i) {
   switch (kind) {
     case IndexKind::Teacher:
       ForEachCell([i](TOczkoProg& c) { LowerAfterDelete(c.teacher, i); });
-      Sale->RenumberOwnersOnDelete(i, kOwnerTeacher);
+      Sale->RenumberOwnersOnDelete(i, IndexKind::Teacher);
       break;
     case IndexKind::Class:
       Przedmioty->DeleteClassColumn(i);
@@ -70,12 +69,12 @@ void RenumberOnDelete(IndexKind kind, uint8_t i) {
         p.groups.Normalize();  // groups left with one member go
       }
       for (TSala& r : Sale->items) r.dysp.RenumberOnDelete(i);
-      Sale->RenumberOwnersOnDelete(i, kOwnerClass);
+      Sale->RenumberOwnersOnDelete(i, IndexKind::Class);
       break;
     case IndexKind::Subject:
       for (TPrzedm& p : Przedmioty->items) LowerAfterDelete(p.splitWith, i);
       for (TOddz& c : Oddzialy->items) c.subjects.RenumberOnDelete(i);
-      Sale->RenumberOwnersOnDelete(i, kOwnerSubject);
+      Sale->RenumberOwnersOnDelete(i, IndexKind::Subject);
       break;
     case IndexKind::Room:
       for (TOddz& c : Oddzialy->items) c.rooms.RenumberOnDelete(i);

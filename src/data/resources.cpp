@@ -27,10 +27,10 @@ void ClearRecords(TDysp& d, TNewRetusz& r) {
 // Renumbers the reservation bytes of one kind; f gets the owner and answers
 // false when the reservation is to be dropped.
 template <typename F>
-void ForOwnersOfKind(std::vector<TSala>& rooms, uint8_t kind, F f) {
+void ForOwnersOfKind(std::vector<TSala>& rooms, IndexKind kind, F f) {
   for (TSala& r : rooms) {
     for (size_t k = 0; k < r.owner.size(); ++k) {
-      if (r.ownerKind[k] == kNone || r.ownerKind[k] != kind) continue;
+      if (r.ownerKind[k] == kNone || r.ownerKind[k] != uint8_t(kind)) continue;
       if (!f(r.owner[k])) {
         r.owner[k] = kNone;
         r.ownerKind[k] = kNone;
@@ -197,7 +197,7 @@ void TSale::DeleteSlot(uint32_t s) {
   BumpDataGeneration();
 }
 
-void TSale::RenumberOwnersOnInsert(uint32_t i, uint8_t kind) {
+void TSale::RenumberOwnersOnInsert(uint32_t i, IndexKind kind) {
   ForOwnersOfKind(items, kind, [i](uint8_t& v) {
     if (v >= i && v < kNone) ++v;
     return true;
@@ -205,7 +205,7 @@ void TSale::RenumberOwnersOnInsert(uint32_t i, uint8_t kind) {
   BumpDataGeneration();
 }
 
-void TSale::RenumberOwnersOnDelete(uint32_t i, uint8_t kind) {
+void TSale::RenumberOwnersOnDelete(uint32_t i, IndexKind kind) {
   ForOwnersOfKind(items, kind, [i](uint8_t& v) {
     if (v == i) return false;
     if (v > i && v < kNone) --v;

@@ -37,7 +37,7 @@ class TSala {
   AnsiString name;
   TColor colour = kYellow;
   std::array<uint8_t, 3> owner{kNone, kNone, kNone};
-  std::array<uint8_t, 3> ownerKind{kNone, kNone, kNone};  // 0 teacher, 1 class, 2 subject
+  std::array<uint8_t, 3> ownerKind{kNone, kNone, kNone};  // IndexKind Teacher, Class or Subject as a byte
   TDysp dysp;  // items: classes with a lesson in the room at the slot
   TNewRetusz retusz;
   void Read(TStream& s, int kind);
@@ -88,8 +88,8 @@ class TSale : public TResourceList<TSala> {
   void ClearPlan();
   void InsertSlot(uint32_t s);
   void DeleteSlot(uint32_t s);
-  void RenumberOwnersOnInsert(uint32_t i, uint8_t kind);
-  void RenumberOwnersOnDelete(uint32_t i, uint8_t kind);
+  void RenumberOwnersOnInsert(uint32_t i, IndexKind kind);
+  void RenumberOwnersOnDelete(uint32_t i, IndexKind kind);
   void Read(TStream& s, int kind);
   void Write(TStream& s) const;
 };

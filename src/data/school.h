@@ -50,7 +50,6 @@ void BumpDataGeneration();
 void FanOutInsertSlot(uint32_t s);
 void FanOutDeleteSlot(uint32_t s);
 
-// Stored indexes of one kind follow an insertion or deletion at i.
-enum class IndexKind : uint8_t { Teacher, Class, Subject, Room };
+// Stored indexes of one kind (data/limits.h) follow an insertion or deletion at i.
 void RenumberOnInsert(IndexKind kind, uint8_t i);
 void RenumberOnDelete(IndexKind kind, uint8_t i);

@@ -385,11 +385,11 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
   } else {
     pass.set();
     for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
-      pass &= roomsAdmitting_[1][d.cls];
-      if (d.teacher < teachers) pass &= roomsAdmitting_[0][d.teacher];
+      pass &= roomsAdmitting_[size_t(IndexKind::Class)][d.cls];
+      if (d.teacher < teachers) pass &= roomsAdmitting_[size_t(IndexKind::Teacher)][d.teacher];
     }
     if (it.subjectIndex < kMaxItems)
-      pass &= roomsAdmitting_[2][it.subjectIndex];
+      pass &= roomsAdmitting_[size_t(IndexKind::Subject)][it.subjectIndex];
     else
       pass.reset();
   }
@@ -404,11 +404,12 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
       score = 0;
       if (reservingRooms_[room]) {
         for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
-          int points = TPlanIterator::ReservationPoints(room, 1, d.cls);
-          if (d.teacher < teachers) points += TPlanIterator::ReservationPoints(room, 0, d.teacher);
+          int points = TPlanIterator::ReservationPoints(room, IndexKind::Class, d.cls);
+          if (d.teacher < teachers)
+            points += TPlanIterator::ReservationPoints(room, IndexKind::Teacher, d.teacher);
           score += points * int(d.count);
         }
-        score += TPlanIterator::ReservationPoints(room, 2, it.subjectIndex);
+        score += TPlanIterator::ReservationPoints(room, IndexKind::Subject, it.subjectIndex);
       }
     }
     return score + free;
@@ -458,11 +459,13 @@ void TPlan::CollectRoomVariants(TPlanIterator& it, uint8_t k, uint8_t s, const R
     fail(other, vcNoSalaZPrzydz);
   } else {
     for (const TPlanIterator::RoomDemand& d : it.DemandPairs()) {
-      fail(~roomsAdmitting_[1][d.cls], vcNoSalaDlaOddz);
-      if (d.teacher < teachers) fail(~roomsAdmitting_[0][d.teacher], vcNoSalaDlaNaucz);
+      fail(~roomsAdmitting_[size_t(IndexKind::Class)][d.cls], vcNoSalaDlaOddz);
+      if (d.teacher < teachers)
+        fail(~roomsAdmitting_[size_t(IndexKind::Teacher)][d.teacher], vcNoSalaDlaNaucz);
     }
     RoomBits subjectRooms;
-    if (it.subjectIndex < kMaxItems) subjectRooms = roomsAdmitting_[2][it.subjectIndex];
+    if (it.subjectIndex < kMaxItems)
+      subjectRooms = roomsAdmitting_[size_t(IndexKind::Subject)][it.subjectIndex];
     fail(~subjectRooms, vcNoSalaDlaPrzedm);
   }
   for (const TPlanIterator::SlotDemand& d : it.DemandSlots()) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/limits.h"
+
 // One entry of the transaction's lists: a lesson position of a class at the
 // slot startSlot + offset.
 struct TPlanIteratorPoz {
@@ -105,7 +107,7 @@ class TPlanIterator {
   const std::vector<SlotDemand>& DemandSlots() const { return demandSlots_; }
   // Points of the room's reservations for a resource: 3, 2 or 1 for the
   // first, second or third naming it with that kind, else 0.
-  static int ReservationPoints(uint8_t room, uint8_t kind, uint8_t owner);
+  static int ReservationPoints(uint8_t room, IndexKind kind, uint8_t owner);
 
   // The lesson's teacher: the real teacher of the curriculum cell, else 251.
   static uint8_t TeacherOf(uint8_t cls, uint8_t subject);

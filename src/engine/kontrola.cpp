@@ -385,10 +385,10 @@ bool CheckBlockSize(uint8_t& cls, uint8_t& subject) {
   return ok;
 }
 
-bool CheckBans(int32_t& kind, uint8_t& index, int32_t& slot) {
+bool CheckBans(IndexKind& kind, uint8_t& index, int32_t& slot) {
   TEditScope edit;
   bool ok = true;
-  auto lift = [&](TDysp& d, int32_t k, uint32_t i, uint32_t s) {
+  auto lift = [&](TDysp& d, IndexKind k, uint32_t i, uint32_t s) {
     if (s >= d.Size()) return;
     TPozycjaDysp& p = d[s];
     if (!p.forbidden || p.Count() == 0) return;
@@ -400,9 +400,9 @@ bool CheckBans(int32_t& kind, uint8_t& index, int32_t& slot) {
     slot = int32_t(s);
   };
   for (uint32_t s = 0; s < Dni->totalSlots; ++s) {
-    for (uint32_t t = 0; t < Teachers(); ++t) lift((*Nauczle)[t].dysp, 0, t, s);
-    for (uint32_t k = 0; k < Classes(); ++k) lift((*Oddzialy)[k].subjects, 1, k, s);
-    for (uint32_t r = 0; r < Rooms(); ++r) lift((*Sale)[r].dysp, 2, r, s);
+    for (uint32_t t = 0; t < Teachers(); ++t) lift((*Nauczle)[t].dysp, IndexKind::Teacher, t, s);
+    for (uint32_t k = 0; k < Classes(); ++k) lift((*Oddzialy)[k].subjects, IndexKind::Class, k, s);
+    for (uint32_t r = 0; r < Rooms(); ++r) lift((*Sale)[r].dysp, IndexKind::Room, r, s);
   }
   return ok;
 }
@@ -513,7 +513,8 @@ bool RunCheckRow(int row, TPlan& plan, TCheckResults& out) {
     success = "OK (" + Number(n) + ")";
   };
   uint8_t c = 0, t = 0, s = 0, d = 0, r = 0;
-  int32_t kind = 0, slot = 0;
+  IndexKind kind = IndexKind::Teacher;
+  int32_t slot = 0;
   switch (row) {
     case 0:
       count(Dni->totalSlots);
@@ -595,7 +596,9 @@ bool RunCheckRow(int row, TPlan& plan, TCheckResults& out) {
       break;
     case 20: {
       pass = CheckBans(kind, r, slot);
-      const AnsiString name = kind == 0 ? TeacherName(r) : kind == 1 ? ClassName(r) : RoomName(r);
+      const AnsiString name = kind == IndexKind::Teacher ? TeacherName(r)
+                              : kind == IndexKind::Class ? ClassName(r)
+                                                         : RoomName(r);
       fail = name + kRepaired;
       repairCounts = true;
       break;

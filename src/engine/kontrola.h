@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "data/limits.h"
 #include "data/text.h"
 
 class TPlan;
@@ -78,8 +79,9 @@ bool CheckSpread(const TPlan& plan, uint8_t& cls, uint8_t& subject);
 bool CheckBlockSize(uint8_t& cls, uint8_t& subject);
 
 // The slot-list repairs, each inside an edit scope of its own.
-// A banned slot that holds lessons loses its ban. kind 0 teacher, 1 class, 2 room.
-bool CheckBans(int32_t& kind, uint8_t& index, int32_t& slot);
+// A banned slot that holds lessons loses its ban; the last such is a teacher's,
+// a class's or a room's.
+bool CheckBans(IndexKind& kind, uint8_t& index, int32_t& slot);
 // The classes' room lists against the rooms' class lists. A room value
 // outside the room list becomes 251 where it stands; a class index outside the
 // class list leaves a room's list. `room` is 251 where no room can be named.

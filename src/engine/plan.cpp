@@ -231,7 +231,9 @@ void TPlan::ClearRoomPermissions(uint8_t room) {
 int TPlan::CountRoomsFor(uint8_t teacher, uint8_t cls, uint8_t subject) const {
   int n = 0;
   for (uint32_t r = 0; r < rooms_; ++r)
-    if (RoomAllows(0, r, teacher) && RoomAllows(1, r, cls) && RoomAllows(2, r, subject)) ++n;
+    if (RoomAllows(IndexKind::Teacher, r, teacher) && RoomAllows(IndexKind::Class, r, cls) &&
+        RoomAllows(IndexKind::Subject, r, subject))
+      ++n;
   return n;
 }
 

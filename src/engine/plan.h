@@ -55,7 +55,7 @@ struct TBatchOutcome {
 // are for callers that index below the current list sizes.
 class TPlan {
  public:
-  static constexpr uint32_t kKinds = 3;  // room reservations: 0 teacher, 1 class, 2 subject
+  static constexpr uint32_t kKinds = 3;  // room reservations: IndexKind Teacher, Class, Subject
   using RoomBits = std::bitset<kMaxItems>;
   using DayBits = std::bitset<kMaxDays>;
 
@@ -133,8 +133,9 @@ class TPlan {
 
   // ---- checked readers
 
-  bool RoomAllows(uint32_t kind, uint32_t room, uint32_t resource) const {
-    return kind < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[kind][room][resource];
+  bool RoomAllows(IndexKind kind, uint32_t room, uint32_t resource) const {
+    const size_t k = size_t(kind);
+    return k < kKinds && room < kMaxItems && resource < kMaxItems && roomAllowed[k][room][resource];
   }
   bool SubjectOnDay(uint32_t cls, uint32_t subject, uint32_t day) const {
     return cls < kMaxItems && subject < kMaxItems && day < days_ &&
@@ -203,7 +204,7 @@ class TPlan {
   // transaction's classes, teachers and subject all admit are a few word
   // operations. Kept with roomAllowed by Prepare and ClearRoomPermissions.
   std::array<std::array<RoomBits, kMaxItems>, kKinds> roomsAdmitting_;
-  RoomBits reservingRooms_;  // rooms with a reservation of kind 0, 1 or 2, whatever its owner
+  RoomBits reservingRooms_;  // rooms with a reservation of any kind, whatever its owner
   // The rooms taken or banned at a slot, for the candidates of one cell: valid
   // while the data generation it was read at holds (every write bumps it).
   struct BusyRooms {

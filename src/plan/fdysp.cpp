@@ -32,7 +32,6 @@ TOwned<Tffdysp> ffdyspNaucz;
 TOwned<Tffdysp> ffdyspGdzie;
 
 namespace {
-constexpr int32_t kTeacher = 0, kClass = 1, kRoom = 3;
 constexpr int kSignRadius = 6;
 constexpr TColor kChangingMark = 0xFF00FF;  // a placement that moves lessons
 constexpr TColor kFreeMark = 0x00FF00;      // a free placement
@@ -104,13 +103,13 @@ Tffdysp::~Tffdysp() = default;
 
 TDysp* Tffdysp::MutableRecords() const {
   switch (resourceKind) {
-    case kTeacher:
+    case IndexKind::Teacher:
       if (Nauczle && resourceIndex < Nauczle->Count()) return &(*Nauczle)[resourceIndex].dysp;
       break;
-    case kClass:
+    case IndexKind::Class:
       if (Oddzialy && resourceIndex < Oddzialy->Count()) return &(*Oddzialy)[resourceIndex].subjects;
       break;
-    case kRoom:
+    case IndexKind::Room:
       if (Sale && resourceIndex < Sale->Count()) return &(*Sale)[resourceIndex].dysp;
       break;
     default:
@@ -150,7 +149,7 @@ void Tffdysp::Aim() {
   if (fromPlan) Plan->EnsureFresh();
   AnsiString caption = "Mikroplan";
   switch (resourceKind) {
-    case kTeacher:
+    case IndexKind::Teacher:
       if (Nauczle && resourceIndex < Nauczle->Count()) {
         const TNaucz& t = (*Nauczle)[resourceIndex];
         const uint32_t required = fromPlan ? Plan->teacherHoursRequired[resourceIndex]
@@ -164,7 +163,7 @@ void Tffdysp::Aim() {
         caption = "Bez nauczyciela";
       }
       break;
-    case kClass:
+    case IndexKind::Class:
       if (Oddzialy && resourceIndex < Oddzialy->Count()) {
         if (captionSubject_ != kNone) {
           if (Przedmioty && captionSubject_ < Przedmioty->Count())
@@ -180,7 +179,7 @@ void Tffdysp::Aim() {
         }
       }
       break;
-    case kRoom:
+    case IndexKind::Room:
       caption = Sale && resourceIndex < Sale->Count() ? (*Sale)[resourceIndex].name : AnsiString("Bez sali");
       break;
     default:
@@ -192,7 +191,7 @@ void Tffdysp::Aim() {
   SpeedButton2->setEnabled(any);
 }
 
-void Tffdysp::ShowForResource(int32_t kind, uint8_t index, uint32_t slot, const TUCharWektor* slotMarks,
+void Tffdysp::ShowForResource(IndexKind kind, uint8_t index, uint32_t slot, const TUCharWektor* slotMarks,
                               uint8_t subject) {
   resourceIndex = index;
   resourceKind = kind;
@@ -214,7 +213,8 @@ void Tffdysp::ShowForResource(int32_t kind, uint8_t index, uint32_t slot, const 
 }
 
 void Tffdysp::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school stays: no resource, and the marks were the
     // missing-lessons window's of that school.
@@ -251,16 +251,16 @@ void Tffdysp::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   }
   if (s >= records->Size() || (*records)[s].items.Size() == 0) return;
   switch (resourceKind) {
-    case kTeacher:
+    case IndexKind::Teacher:
       Tffplannaucz::TeacherCellText(cell, resourceIndex, s);
       break;
-    case kClass:
+    case IndexKind::Class:
       if (const IPlanLink* plan = PlanLink())
         ClassCellText(cell, resourceIndex, s, plan->View(), DataWindowColour);
       else
-        (*records)[s].FillCellText(cell, 2);
+        (*records)[s].FillCellText(cell, IndexKind::Subject);
       break;
-    case kRoom:
+    case IndexKind::Room:
       Tffplansal::RoomCellText(cell, resourceIndex, s);
       break;
     default:
@@ -302,7 +302,7 @@ void Tffdysp::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
   if (!aimed || !PlanShown() || s == kNoHour || resourceIndex == kNone || !records || s >= records->Size())
     return;
   uint8_t k = kNone;
-  if (resourceKind == kClass) {
+  if (resourceKind == IndexKind::Class) {
     k = resourceIndex;
     // Where the missing subject goes: the plan inserts at its cursor.
     if (this == ffdyspGdzie.get()) PlanSettings.scopeFromCursor.SetChecked(true);
@@ -335,7 +335,7 @@ void Tffdysp::ColorGrid1Click() {
   const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
   TOwnEdit own(editing_);
   // The colour is the grid's, kept in the window's layout record.
-  TEditScope edit(TChange::Plan, TEditScope::Counted);
+  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   CellEdi1->SetOczkoKolor(colour);
   CellEdi1->RefreshAll();
 }
@@ -343,14 +343,14 @@ void Tffdysp::ColorGrid1Click() {
 void Tffdysp::SpeedButton2Click() {
   AnsiString title = "Kelto";
   switch (resourceKind) {
-    case kTeacher:
+    case IndexKind::Teacher:
       if (Nauczle && resourceIndex < Nauczle->Count())
         title = (*Nauczle)[resourceIndex].firstName + " " + (*Nauczle)[resourceIndex].surname;
       break;
-    case kClass:
+    case IndexKind::Class:
       if (Oddzialy && resourceIndex < Oddzialy->Count()) title = (*Oddzialy)[resourceIndex].name;
       break;
-    case kRoom:
+    case IndexKind::Room:
       if (Sale && resourceIndex < Sale->Count()) title = (*Sale)[resourceIndex].name;
       break;
     default:

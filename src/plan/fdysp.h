@@ -39,18 +39,19 @@ class Tffdysp : public QWidget {
   int HelpContext = 900;
 
   // ---- own fields
-  int32_t resourceKind = 0;       // 0 teacher, 1 class, 3 room
+  // Whose records: a teacher's, a class's or a room's.
+  IndexKind resourceKind = IndexKind::Teacher;
   uint8_t resourceIndex = kNone;  // kNone: no resource
   // The caller's per-slot marks (1 a placement that changes lessons, 2 a free
   // one), read at every paint; the caller keeps them alive while shown.
   const TUCharWektor* marks = nullptr;
   TIntWektor dayColumns;  // grid column x shows day dayColumns[x]
 
-  // Points the window at a resource: kind 0 teacher, 1 class, 3 room; an
+  // Points the window at a resource: a teacher, class or room; an
   // index outside its list shows no records ("Bez nauczyciela", "Bez sali").
   // The cursor goes to the slot's day and hour; subject, when not kNone,
   // names a class's window. A hidden window is shown, a visible one repainted.
-  void ShowForResource(int32_t kind, uint8_t index, uint32_t slot, const TUCharWektor* marks,
+  void ShowForResource(IndexKind kind, uint8_t index, uint32_t slot, const TUCharWektor* marks,
                        uint8_t subject);
   // The day of the cursor's column.
   int32_t CursorDay() const;

@@ -27,7 +27,6 @@
 namespace {
 constexpr int kColumns = 3;  // the fourth header, "Zespół", has no column
 constexpr int kTeacherColumn = 1;
-constexpr int32_t kTeacherKind = 0, kClassKind = 1;
 constexpr int kCaptionPixels = 19;
 constexpr TGridOptions kLinesOnly = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
 
@@ -118,7 +117,7 @@ void Tffkonc::ShowPlacesForSubject() {
   const uint8_t p = SubjectOfRow(std::min<int>(CellEdi1->CurY(), int(missing.Size()) - 1));
   if (p == kNone || !ClassValid()) {
     marks.data.assign(Dni ? Dni->totalSlots : 0, kNoMark);
-    if (ffdyspGdzie) ffdyspGdzie->ShowForResource(kClassKind, classIndex, slot, nullptr, kNone);
+    if (ffdyspGdzie) ffdyspGdzie->ShowForResource(IndexKind::Class, classIndex, slot, nullptr, kNone);
     return;
   }
   {
@@ -127,7 +126,7 @@ void Tffkonc::ShowPlacesForSubject() {
     TOwnEdit own(editing_);
     CollectSubjectMarks(classIndex, p, marks);
   }
-  if (ffdyspGdzie) ffdyspGdzie->ShowForResource(kClassKind, classIndex, slot, &marks, p);
+  if (ffdyspGdzie) ffdyspGdzie->ShowForResource(IndexKind::Class, classIndex, slot, &marks, p);
 }
 
 // ------------------------------------------------------------ cells
@@ -178,13 +177,13 @@ void Tffkonc::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
   if (p == kNone || !ClassValid()) return;
   const uint8_t t = TPlanIterator::TeacherOf(classIndex, p);
   if (button == kButtonLeft && ffdysp) {
-    ffdysp->ShowForResource(kTeacherKind, t, 0, nullptr, kNone);
+    ffdysp->ShowForResource(IndexKind::Teacher, t, 0, nullptr, kNone);
     openedDysp = 1;
   }
   // The teacher's assignment with the cursor on this row; a subject without
   // its teacher gives the summary an index that shows nothing.
   if (button == kButtonRight && ffmprzydz) {
-    ffmprzydz->ShowForResource(kTeacherKind, t, p, classIndex);
+    ffmprzydz->ShowForResource(IndexKind::Teacher, t, p, classIndex);
     openedMprzydz = 1;
   }
 }
@@ -200,7 +199,7 @@ void Tffkonc::ColorGrid1Click() {
   {
     // The colour lives in the window's record of the data file.
     TOwnEdit own(editing_);
-    TEditScope edit(TChange::Plan, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }
@@ -222,7 +221,11 @@ void Tffkonc::DataChangedElsewhere(TChange change) {
     CellEdi1->RefreshAll();
     return;
   }
-  if (change == TChange::Plan || change == TChange::PlanOptions || !isVisible()) return;
+  // The plan's own notices, the options and a grid colour chosen in a window
+  // change nothing of the list: the engine is not asked again.
+  if (change == TChange::Plan || change == TChange::PlanOptions || change == TChange::WindowRecord ||
+      !isVisible())
+    return;
   // The plan's own commands refill us through their synchronisation.
   if (PlanBusy()) return;
   // A placement elsewhere, or a changed curriculum: the list and the marks follow.

@@ -23,8 +23,6 @@
 #include "platform/qtext.h"
 
 namespace {
-// The kinds the availability window and the cell texts take.
-constexpr uint8_t kTeacherKind = 0, kClassKind = 1, kSubjectKind = 2, kRoomKind = 3;
 constexpr TGridOptions kLinesOnly = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
 
 bool ValidRoom(uint8_t r) { return Sale && r < Sale->Count(); }
@@ -37,7 +35,7 @@ const TUCharWektor* CellLessons(uint32_t m, uint8_t c) {
 
 // One index shown as its name through a one-entry list: 251 reads "---", an
 // index beyond its list " ? ".
-void FillOne(TTekstOczka& cell, uint8_t index, uint32_t kind) {
+void FillOne(TTekstOczka& cell, uint8_t index, IndexKind kind) {
   TPozycjaDysp one;
   one.items.data = {index};
   one.FillCellText(cell, kind);
@@ -174,14 +172,14 @@ void Tfflupa::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   Plan->GetLessonAt(slot, classIndex, uint8_t(y), p, r);
   switch (x) {
     case 0:
-      FillOne(cell, p, kSubjectKind);
+      FillOne(cell, p, IndexKind::Subject);
       break;
     case 1:
-      FillOne(cell, TPlanIterator::TeacherOf(classIndex, p), kTeacherKind);
+      FillOne(cell, TPlanIterator::TeacherOf(classIndex, p), IndexKind::Teacher);
       break;
     case 2:
       if (ValidRoom(r))
-        FillOne(cell, r, kRoomKind);
+        FillOne(cell, r, IndexKind::Room);
       else
         SetCellDots(cell, 0);
       break;
@@ -191,7 +189,7 @@ void Tfflupa::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       if (joint.Size() > 1) {
         TPozycjaDysp classes;
         classes.items = joint;
-        classes.FillCellText(cell, kClassKind);
+        classes.FillCellText(cell, IndexKind::Class);
       }
       break;
     }
@@ -219,20 +217,21 @@ void Tfflupa::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShiftState
   if (lessonCount == 0 || !Plan || y < 0 || uint32_t(y) >= CountLessons(slot, classIndex)) return;
   uint8_t p, r;
   Plan->GetLessonAt(slot, classIndex, uint8_t(y), p, r);
-  uint8_t kind, index;
+  IndexKind kind;
+  uint8_t index;
   switch (x) {
     case 0:
     case 3:
-      kind = kClassKind;
+      kind = IndexKind::Class;
       index = classIndex;
       break;
     case 1:
-      kind = kTeacherKind;
+      kind = IndexKind::Teacher;
       index = TPlanIterator::TeacherOf(classIndex, p);
       break;
     case 2:
       if (!ValidRoom(r)) return;
-      kind = kRoomKind;
+      kind = IndexKind::Room;
       index = r;
       break;
     default:
@@ -277,7 +276,8 @@ void Tfflupa::SpeedButton2Click() {
 // ------------------------------------------------------------ notices
 
 void Tfflupa::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school's cell stays aimed at the new one. The rows
     // stay as the file's record may have just set them, all dots, until the

@@ -40,9 +40,9 @@ class Tfflupa : public QWidget {
   uint8_t openedDysp = 0;  // this window opened the availability window
   uint8_t classIndex = 0;
 
-  // The availability window of a teacher (kind 0), class (1) or room (3) at
-  // the slot, and its closing; empty until that window exists.
-  std::function<void(uint8_t kind, uint8_t index, uint32_t slot)> onShowAvailability;
+  // The availability window of a teacher, class or room at the slot, and
+  // its closing; empty until that window exists.
+  std::function<void(IndexKind kind, uint8_t index, uint32_t slot)> onShowAvailability;
   std::function<void()> onCloseAvailability;
 
   // ---- operations

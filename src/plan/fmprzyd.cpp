@@ -19,7 +19,6 @@
 TOwned<Tffmprzydz> ffmprzydz;
 
 namespace {
-constexpr int kTeacher = 0, kClass = 1;
 constexpr int kColumns = 4;
 constexpr TColor kDone = 0x008000;  // every hour of the row is placed
 
@@ -105,12 +104,13 @@ Tffmprzydz::~Tffmprzydz() = default;
 // ------------------------------------------------------------ the rows
 
 bool Tffmprzydz::IndexValid() const {
-  return kind == kTeacher ? index < Count(Nauczle) : kind == kClass && index < Count(Oddzialy);
+  return kind == IndexKind::Teacher ? index < Count(Nauczle)
+                                    : kind == IndexKind::Class && index < Count(Oddzialy);
 }
 
 bool Tffmprzydz::RowMatches(const TPozycjaMikroP& row) const {
   if (!IndexValid()) return false;
-  if (kind == kTeacher)
+  if (kind == IndexKind::Teacher)
     return CellExists(row.partner, row.subject) && Prog->Teacher(row.partner, row.subject) == index;
   // 251 is no teacher, and stays a match while the cell has none.
   if (row.partner != kNone && row.partner >= Count(Nauczle)) return false;
@@ -128,16 +128,17 @@ void Tffmprzydz::Sort() {
 
 void Tffmprzydz::ShowCaption() {
   AnsiString name;
-  if (IndexValid()) name = (kind == kTeacher ? (*Nauczle)[index].surname : (*Oddzialy)[index].name) + " ";
+  if (IndexValid())
+    name = (kind == IndexKind::Teacher ? (*Nauczle)[index].surname : (*Oddzialy)[index].name) + " ";
   Panel1Caption->setText(ToQ(name));
 }
 
-void Tffmprzydz::ShowForResource(int k, uint8_t i, uint8_t subject, uint8_t partner) {
+void Tffmprzydz::ShowForResource(IndexKind k, uint8_t i, uint8_t subject, uint8_t partner) {
   kind = k;
   index = i;
   rows.clear();
   if (IndexValid() && Prog) {
-    if (kind == kTeacher) {
+    if (kind == IndexKind::Teacher) {
       Prog->StartCellIteration();
       for (uint32_t t, c, s; Prog->NextCell(t, c, s);)
         if (t == index)
@@ -176,7 +177,7 @@ int Tffmprzydz::FindRow(uint8_t subject, uint8_t partner) const {
 void Tffmprzydz::CellEdi1TopInfo(int x, TTekstOczka& cell) const {
   static const char* const headers[] = {"Przedmiot", "Nauczyciel", "Ile godzin", "Ile wpisano"};
   if (x < 0 || x >= kColumns) return;
-  cell.Text[0] = PL(x == 1 && kind == kTeacher ? "Oddział" : headers[x]);
+  cell.Text[0] = PL(x == 1 && kind == IndexKind::Teacher ? "Oddział" : headers[x]);
 }
 
 void Tffmprzydz::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
@@ -189,7 +190,7 @@ void Tffmprzydz::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   const TPozycjaMikroP& row = rows[size_t(y)];
   // A row the lists no longer hold (a record deleted meanwhile) shows nothing.
   if (!RowMatches(row)) return;
-  const uint32_t cls = kind == kTeacher ? row.partner : index;
+  const uint32_t cls = kind == IndexKind::Teacher ? row.partner : index;
   const uint32_t hours = Prog->Hours(cls, row.subject);
   const uint32_t entered = Prog->PlacedCount(cls, row.subject);
   if (hours == entered) cell.Color = kDone;
@@ -198,7 +199,7 @@ void Tffmprzydz::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       cell.Text[0] = (*Przedmioty)[row.subject].name;
       break;
     case 1:
-      if (kind == kTeacher)
+      if (kind == IndexKind::Teacher)
         cell.Text[0] = (*Oddzialy)[row.partner].name;
       else if (row.partner != kNone)
         cell.Text[0] = (*Nauczle)[row.partner].surname;
@@ -227,7 +228,7 @@ void Tffmprzydz::CellEdi1Akcja(int, int, unsigned& key, int button, TShiftState)
 
 AnsiString Tffmprzydz::Title() const {
   if (!IndexValid()) return "Kelto";
-  if (kind == kTeacher) return (*Nauczle)[index].firstName + " " + (*Nauczle)[index].surname;
+  if (kind == IndexKind::Teacher) return (*Nauczle)[index].firstName + " " + (*Nauczle)[index].surname;
   return (*Oddzialy)[index].name;
 }
 
@@ -241,6 +242,8 @@ void Tffmprzydz::SpeedButton2Click() { close(); }
 // ------------------------------------------------------------ notices
 
 void Tffmprzydz::DataChangedElsewhere(TChange change) {
+  // Another window's grid colour shows nowhere here.
+  if (change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     // Nothing of the old school stays: no rows, no resource. The grid's rows
     // stay as the file's record may have just set them, until the window is

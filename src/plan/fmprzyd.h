@@ -50,14 +50,14 @@ class Tffmprzydz : public QWidget {
 
   // ---- own fields
   std::vector<TPozycjaMikroP> rows;
-  int kind = 0;           // 0 teacher, 1 class
-  uint8_t index = kNone;  // the teacher or class shown
+  IndexKind kind = IndexKind::Teacher;  // or Class
+  uint8_t index = kNone;                // the teacher or class shown
   int sortColumn = 0;
 
-  // Takes the rows of teacher (kind 0) or class (kind 1) `index` and shows
+  // Takes the rows of the teacher or class `index` and shows
   // the window; with both subject and partner given the cursor goes to their
   // row. An index outside its list shows no rows and no name.
-  void ShowForResource(int kind, uint8_t index, uint8_t subject, uint8_t partner);
+  void ShowForResource(IndexKind kind, uint8_t index, uint8_t subject, uint8_t partner);
   // The first row with that subject and partner; the row count when none.
   int FindRow(uint8_t subject, uint8_t partner) const;
   // Whether the row still names a subject and partner of the current lists

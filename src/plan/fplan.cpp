@@ -53,7 +53,6 @@ namespace {
 constexpr TColor kGridDefault = kYellow;  // a grid's data-cell colour until a layout says otherwise
 constexpr int kMarkRadius = 8;
 constexpr size_t kDogrywkaToggle = 4;  // SmallButton5
-constexpr int32_t kTeacherKind = 0, kClassKind = 1;
 
 uint32_t Classes() { return Oddzialy ? Oddzialy->Count() : 0; }
 uint32_t Slots() { return Dni ? Dni->totalSlots : 0; }
@@ -499,9 +498,9 @@ void Tffplan::SyncAuxiliaryWindows() {
     const uint8_t teacher = hasLessons ? TPlanIterator::TeacherOf(cls, (*lessons)[0]) : kNone;
     FollowOrClose(SmallButtons[0], ffwolnesale.get(), [&](Tffwolnesale& w) { w.ShowForSlot(slot); });
     FollowOrClose(SmallButtons[1], ffdyspOddz.get(),
-                  [&](Tffdysp& w) { w.ShowForResource(kClassKind, cls, slot, nullptr, kNone); });
+                  [&](Tffdysp& w) { w.ShowForResource(IndexKind::Class, cls, slot, nullptr, kNone); });
     FollowOrClose(SmallButtons[2], ffdyspNaucz.get(),
-                  [&](Tffdysp& w) { w.ShowForResource(kTeacherKind, teacher, slot, nullptr, kNone); });
+                  [&](Tffdysp& w) { w.ShowForResource(IndexKind::Teacher, teacher, slot, nullptr, kNone); });
     FollowOrClose(SmallButtons[3], fflupa.get(), [&](Tfflupa& w) { w.ShowForCell(slot, cls); });
     if (SmallButtons[kDogrywkaToggle]->isChecked()) {
       if (!dogrywkaMode) EnterDogrywka();
@@ -925,7 +924,7 @@ void Tffplan::SpeedButton13Click() {
   // The editor offers the cell's first strip as it is painted now.
   TTekstOczka cell(kWhite, Lewo);
   ClassCellText(cell, uint8_t(c), uint32_t(m), view_, DataWindowColour);
-  ffretusz->Edit(1, cell.Text[0], uint8_t(c), uint32_t(m));
+  ffretusz->Edit(IndexKind::Class, cell.Text[0], uint8_t(c), uint32_t(m));
   CellEdi1->RefreshCell(ColumnOfClass(c), RowOfSlot(m));
 }
 

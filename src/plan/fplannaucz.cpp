@@ -19,7 +19,7 @@ const TTimetableDesign kDesign = {
     QRect(167, 261, 450, 300),
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint,
     TrailerWindow::ffnaucz,
-    0,
+    IndexKind::Teacher,
     "Tygodniowy plan lekcji w wersji nauczycielskiej",
 };
 }  // namespace

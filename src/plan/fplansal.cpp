@@ -13,7 +13,7 @@ const TTimetableDesign kDesign = {
     QRect(200, 108, 435, 300),
     Qt::Window,
     TrailerWindow::ffsale,
-    3,
+    IndexKind::Room,
     "Tygodniowy plan lekcji dla sal",
 };
 }  // namespace

@@ -44,13 +44,13 @@ AnsiString Fitting(const AnsiString& t) {
 
 }  // namespace
 
-TNewRetusz* NotesOf(int32_t kind, uint8_t index) {
+TNewRetusz* NotesOf(IndexKind kind, uint8_t index) {
   switch (kind) {
-    case 0:
+    case IndexKind::Teacher:
       return Nauczle && index < Nauczle->Count() ? &(*Nauczle)[index].retusz : nullptr;
-    case 1:
+    case IndexKind::Class:
       return Oddzialy && index < Oddzialy->Count() ? &(*Oddzialy)[index].retusz : nullptr;
-    case 3:
+    case IndexKind::Room:
       return Sale && index < Sale->Count() ? &(*Sale)[index].retusz : nullptr;
     default:
       return nullptr;
@@ -91,7 +91,7 @@ void Tffretusz::resizeEvent(QResizeEvent* event) {
   Memo1->setGeometry(0, 49, width(), std::max(0, height() - 49));
 }
 
-void Tffretusz::Edit(int32_t k, const AnsiString& defaultText, uint8_t i, uint32_t m) {
+void Tffretusz::Edit(IndexKind k, const AnsiString& defaultText, uint8_t i, uint32_t m) {
   kind = k;
   index = i;
   slot = m;

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 
+#include "data/limits.h"
 #include "data/text.h"
 #include "platform/owned.h"
 
@@ -28,7 +29,7 @@ class Tffretusz : public QDialog {
   QPlainTextEdit* Memo1;
 
   uint8_t cancelled = 0;
-  int32_t kind = 0;  // 0 teacher, 1 class, 3 room
+  IndexKind kind = IndexKind::Teacher;  // a teacher's, class's or room's note
   uint8_t index = 0;
   uint32_t slot = 0;
   int HelpContext = 1000;
@@ -36,7 +37,7 @@ class Tffretusz : public QDialog {
   // Edits the note of resource (kind, index) at the slot, offering
   // defaultText (the cell's first strip as painted) when it has none. Returns
   // when the window has closed; the note changed, if at all, in one edit scope.
-  void Edit(int32_t kind, const AnsiString& defaultText, uint8_t index, uint32_t slot);
+  void Edit(IndexKind kind, const AnsiString& defaultText, uint8_t index, uint32_t slot);
 
   // The memo's text as the note stores it: lines joined by CR LF, CP1250.
   AnsiString NoteText() const;
@@ -56,6 +57,6 @@ class Tffretusz : public QDialog {
 };
 
 // The notes of resource (kind, index), or null when there is none such.
-TNewRetusz* NotesOf(int32_t kind, uint8_t index);
+TNewRetusz* NotesOf(IndexKind kind, uint8_t index);
 
 extern TOwned<Tffretusz> ffretusz;

@@ -186,7 +186,7 @@ void TTimetableWindow::ColorGrid1Click() {
   TOwnEdit own(editing_);
   // The colour is the grid's, kept in the window's layout record: the data
   // file changes, and the other windows only repaint on the notice.
-  TEditScope edit(TChange::Plan, TEditScope::Counted);
+  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   CellEdi1->SetOczkoKolor(colour);
   CellEdi1->RefreshAll();
 }

@@ -30,7 +30,7 @@ struct TTimetableDesign {
   QRect bounds;
   Qt::WindowFlags flags;
   TrailerWindow dataWindow;  // the resources' data window, for the header colours
-  int32_t noteKind;          // the retouch notes' kind: 0 teacher, 3 room
+  IndexKind noteKind;        // the retouch notes' kind: teachers' or rooms'
   const char* pageText;      // UTF-8: the published page's text before the table
 };
 

@@ -23,13 +23,12 @@
 #include "platform/qtext.h"
 
 namespace {
-constexpr uint8_t kTeacherKind = 0, kClassKind = 1, kSubjectKind = 2, kRoomKind = 3;
 constexpr int kColumns = 4;
 constexpr TGridOptions kLinesOnly = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
 
 uint32_t Rooms() { return Sale ? Sale->Count() : 0; }
 
-void FillOne(TTekstOczka& cell, uint8_t index, uint32_t kind) {
+void FillOne(TTekstOczka& cell, uint8_t index, IndexKind kind) {
   TPozycjaDysp one;
   one.items.data = {index};
   one.FillCellText(cell, kind);
@@ -264,9 +263,11 @@ void Tffwolnesale::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
   if (row.cls != kNone) cell.Color = kRed;
   const struct {
     uint8_t index;
-    uint32_t kind;
-  } columns[kColumns] = {
-      {row.room, kRoomKind}, {row.cls, kClassKind}, {row.teacher, kTeacherKind}, {row.subject, kSubjectKind}};
+    IndexKind kind;
+  } columns[kColumns] = {{row.room, IndexKind::Room},
+                         {row.cls, IndexKind::Class},
+                         {row.teacher, IndexKind::Teacher},
+                         {row.subject, IndexKind::Subject}};
   if (x < 0 || x >= kColumns) return;
   if (columns[x].index == kNone)
     SetCellDots(cell, 0);
@@ -290,18 +291,19 @@ void Tffwolnesale::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShift
     return;
   if (y < 0 || size_t(y) >= rows.size() || !onShowAvailability) return;
   const TPozycja& row = rows[size_t(y)];
-  uint8_t kind, index;
+  IndexKind kind;
+  uint8_t index;
   switch (x) {
     case 0:
-      kind = kRoomKind;
+      kind = IndexKind::Room;
       index = row.room;
       break;
     case 1:
-      kind = kClassKind;
+      kind = IndexKind::Class;
       index = row.cls;
       break;
     case 2:
-      kind = kTeacherKind;
+      kind = IndexKind::Teacher;
       index = row.teacher;
       break;
     default:
@@ -316,7 +318,7 @@ void Tffwolnesale::ColorGrid1Click() {
   {
     // The colour lives in the window's record of the data file.
     TOwnEdit own(editing_);
-    TEditScope edit(TChange::Plan, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }
@@ -324,7 +326,8 @@ void Tffwolnesale::ColorGrid1Click() {
 // ------------------------------------------------------------ notices
 
 void Tffwolnesale::DataChangedElsewhere(TChange change) {
-  if (editing_) return;
+  // Another window's grid colour changes nothing of the list.
+  if (editing_ || change == TChange::WindowRecord) return;
   if (change == TChange::SchoolReplaced) {
     slot = 0;
     // The rows stay as the file's record may have just set them, empty,

@@ -58,9 +58,9 @@ class Tffwolnesale : public QWidget {
   std::vector<TPozycja> rows;
   int sortColumn = 0;
 
-  // The availability window of a teacher (kind 0), class (1) or room (3) at
-  // the slot; empty until that window exists.
-  std::function<void(uint8_t kind, uint8_t index, uint32_t slot)> onShowAvailability;
+  // The availability window of a teacher, class or room at the slot; empty
+  // until that window exists.
+  std::function<void(IndexKind kind, uint8_t index, uint32_t slot)> onShowAvailability;
 
   // ---- operations
   void ShowForSlot(uint32_t m);

@@ -27,7 +27,6 @@
 TOwned<Tffzaawans> ffzaawans;
 
 namespace {
-constexpr int kTeacher = 0, kClass = 1;
 constexpr TGridOptions kLinesOnly = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine;
 constexpr int kPanel1Height = 81, kPanel2Height = 40;
 constexpr int kGridMargin = 8;   // above and below the grids
@@ -212,9 +211,9 @@ void Tffzaawans::ReturnBorrowed() {
   borrowed_.clear();
 }
 
-void Tffzaawans::PressOn(int kind, int y, int button) {
+void Tffzaawans::PressOn(IndexKind kind, int y, int button) {
   // Nothing to open while the list is empty: its one row is no resource.
-  const uint32_t count = kind == kTeacher ? Teachers() : Classes();
+  const uint32_t count = kind == IndexKind::Teacher ? Teachers() : Classes();
   if (y < 0 || uint32_t(y) >= count) return;
   if (button == kButtonLeft && ffdysp) {
     Borrow(*ffdysp);
@@ -228,10 +227,12 @@ void Tffzaawans::PressOn(int kind, int y, int button) {
 }
 
 void Tffzaawans::CellEdi1Akcja(int, int y, unsigned&, int button, TShiftState) {
-  PressOn(kTeacher, y, button);
+  PressOn(IndexKind::Teacher, y, button);
 }
 
-void Tffzaawans::CellEdi2Akcja(int, int y, unsigned&, int button, TShiftState) { PressOn(kClass, y, button); }
+void Tffzaawans::CellEdi2Akcja(int, int y, unsigned&, int button, TShiftState) {
+  PressOn(IndexKind::Class, y, button);
+}
 
 // ------------------------------------------------------------ cells
 

@@ -88,8 +88,8 @@ class Tffzaawans : public QDialog {
   void PlaceGrids();
   void Borrow(QWidget& window);
   void ReturnBorrowed();
-  // A press on row y of a grid: kind 0 teacher, 1 class.
-  void PressOn(int kind, int y, int button);
+  // A press on row y of a grid: the teachers' or the classes'.
+  void PressOn(IndexKind kind, int y, int button);
 };
 
 extern TOwned<Tffzaawans> ffzaawans;

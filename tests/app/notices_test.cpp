@@ -1,18 +1,28 @@
 // Every kind of edit in the running program reaches a subscribed window once
-// per edit with its kind, and marks the data modified as the edit should;
-// after another file is loaded no window reads the school it replaced.
+// per edit with its kind, and marks the data modified as the edit should; a
+// window's grid colour repaints only who shows it; after another file is
+// loaded no window reads the school it replaced.
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
+#include "app/windows/fprzydz.h"
+#include "app/windows/fspos.h"
 #include "app_fixture.h"
 #include "data/notify.h"
 #include "data/school.h"
 #include "engine/windows/fplopcje.h"
 #include "gen_school.h"
 #include "grid/windows/celledi.h"
+#include "plan/fdysp.h"
+#include "plan/fkonc.h"
 #include "plan/fplan.h"
+#include "plan/fplannaucz.h"
+#include "plan/fplansal.h"
+#include "plan/fwolsale.h"
+#include "platform/colorpicker.h"
 #include "support/school_builder.h"
 
 namespace {
@@ -22,6 +32,19 @@ class ListeningWindow : public QWidget {
  public:
   std::vector<TChange> heard;
   TSubscription changes = Changes().Subscribe([this](TChange c) { heard.push_back(c); });
+};
+
+// The paints a grid gets.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(TCellEdi& grid) { grid.viewport()->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
 };
 
 class NoticesTest : public AppTest {
@@ -114,6 +137,56 @@ TEST_F(NoticesTest, EachEditReachesASubscribedWindowOnceWithItsKind) {
     QApplication::processEvents();
     EXPECT_EQ(window.heard, std::vector<TChange>{c.kind});
     EXPECT_EQ(Prog->modified, c.modified ? 1 : 0);
+  }
+  EXPECT_TRUE(errors.shown.empty());
+}
+
+// A colour picked for a window's grid is kept in that window's record: the
+// data file changes and the windows that show other windows' grid colours
+// (the plan and the timetables) repaint, but the missing-lessons window does
+// not ask the engine for its marks again, nor repaint.
+TEST_F(NoticesTest, AGridColourPickedInAWindowIsItsRecordAndAsksTheEngineNothing) {
+  struct Case {
+    const char* name;
+    TColorPicker* picker;
+    std::function<void()> click;
+  };
+  OpenPlan();
+  CursorAt(0, 0);
+  for (int toggle : {5, 6, 7}) ffplan->SmallButtons[size_t(toggle - 1)]->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(ffkonc->isVisible());
+  ASSERT_TRUE(ffplannaucz->isVisible());
+  ASSERT_TRUE(ffplansal->isVisible());
+  const Case cases[] = {
+      {"curriculum", ffprzydz->ColorGrid1, [] { ffprzydz->ColorGrid1Click(); }},
+      {"block split", ffspos->ColorGrid1, [] { ffspos->ColorGrid1Click(); }},
+      {"teacher timetable", ffplannaucz->ColorGrid1, [] { ffplannaucz->ColorGrid1Click(); }},
+      {"room timetable", ffplansal->ColorGrid1, [] { ffplansal->ColorGrid1Click(); }},
+      {"free rooms", ffwolnesale->ColorGrid1, [] { ffwolnesale->ColorGrid1Click(); }},
+      {"availability", ffdysp->ColorGrid1, [] { ffdysp->ColorGrid1Click(); }},
+  };
+  int index = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Marks the engine never gives: a search would replace them.
+    const std::vector<uint8_t> unasked(Dni->totalSlots, 0x7F);
+    ffkonc->marks.data = unasked;
+    QApplication::processEvents();
+    PaintCounter plan(*ffplan->CellEdi1), teachers(*ffplannaucz->CellEdi1), rooms(*ffplansal->CellEdi1),
+        missing(*ffkonc->CellEdi1);
+    ListeningWindow window;
+    Prog->modified = 0;
+    c.picker->SetForegroundIndex(index++);
+    c.click();
+    QApplication::processEvents();
+    EXPECT_EQ(window.heard, std::vector<TChange>{TChange::WindowRecord});
+    EXPECT_EQ(Prog->modified, 1);
+    EXPECT_EQ(ffkonc->marks.data, unasked);
+    EXPECT_EQ(missing.paints, 0);
+    EXPECT_GT(plan.paints, 0);
+    EXPECT_GT(teachers.paints, 0);
+    EXPECT_GT(rooms.paints, 0);
   }
   EXPECT_TRUE(errors.shown.empty());
 }

@@ -170,11 +170,11 @@ const RecordCase kRecords[] = {
      [](const std::function<void()>& c) { ffmenu->MenuPlanClick(), ShowThen(*ffplan, c); }},
     {TrailerWindow::ffdysp, "ffdysp", WINDOW(ffdysp),
      [](const std::function<void()>& c) {
-       ffdysp->ShowForResource(0, 0, 0, nullptr, kNone), ShowThen(*ffdysp, c);
+       ffdysp->ShowForResource(IndexKind::Teacher, 0, 0, nullptr, kNone), ShowThen(*ffdysp, c);
      }},
     {TrailerWindow::ffmprzydz, "ffmprzydz", WINDOW(ffmprzydz),
      [](const std::function<void()>& c) {
-       ffmprzydz->ShowForResource(0, 0, kNone, kNone), ShowThen(*ffmprzydz, c);
+       ffmprzydz->ShowForResource(IndexKind::Teacher, 0, kNone, kNone), ShowThen(*ffmprzydz, c);
      }},
     {TrailerWindow::ffwolnesale, "ffwolnesale", WINDOW(ffwolnesale),
      [](const std::function<void()>& c) { ffwolnesale->ShowForSlot(0), ShowThen(*ffwolnesale, c); }},
@@ -184,7 +184,7 @@ const RecordCase kRecords[] = {
      [](const std::function<void()>& c) { fflupa->ShowForCell(0, 0), ShowThen(*fflupa, c); }},
     {TrailerWindow::fflistaa, "fflistaa", WINDOW(fflistaa),
      [](const std::function<void()>& c) {
-       fflistaa->Begin(0, 0);
+       fflistaa->Begin(IndexKind::Teacher, 0);
        for (uint8_t t = 0; t < 3; ++t) fflistaa->AddItem(t, t, t);
        ExecThen([] { fflistaa->Execute(); }, c);
      }},
@@ -202,15 +202,15 @@ const RecordCase kRecords[] = {
      [](const std::function<void()>& c) { ffmenu->MenuSposrealClick(), ShowThen(*ffspos, c); }},
     {TrailerWindow::ffdyspOddz, "ffdyspOddz", WINDOW(ffdyspOddz),
      [](const std::function<void()>& c) {
-       ffdyspOddz->ShowForResource(1, 0, 0, nullptr, kNone), ShowThen(*ffdyspOddz, c);
+       ffdyspOddz->ShowForResource(IndexKind::Class, 0, 0, nullptr, kNone), ShowThen(*ffdyspOddz, c);
      }},
     {TrailerWindow::ffdyspNaucz, "ffdyspNaucz", WINDOW(ffdyspNaucz),
      [](const std::function<void()>& c) {
-       ffdyspNaucz->ShowForResource(0, 0, 0, nullptr, kNone), ShowThen(*ffdyspNaucz, c);
+       ffdyspNaucz->ShowForResource(IndexKind::Teacher, 0, 0, nullptr, kNone), ShowThen(*ffdyspNaucz, c);
      }},
     {TrailerWindow::ffdyspGdzie, "ffdyspGdzie", WINDOW(ffdyspGdzie),
      [](const std::function<void()>& c) {
-       ffdyspGdzie->ShowForResource(3, 0, 0, nullptr, kNone), ShowThen(*ffdyspGdzie, c);
+       ffdyspGdzie->ShowForResource(IndexKind::Room, 0, 0, nullptr, kNone), ShowThen(*ffdyspGdzie, c);
      }},
     {TrailerWindow::ffplannaucz, "ffplannaucz", WINDOW(ffplannaucz),
      [](const std::function<void()>& c) { ffplannaucz->ShowForTeacher(0, 0), ShowThen(*ffplannaucz, c); }},

@@ -49,17 +49,17 @@ TEST_F(SchoolTest, FillCellTextNamesTheItemsOfEachKind) {
   struct Case {
     const char* name;
     TUCharWektor items;
-    uint32_t kind;
+    IndexKind kind;
     std::vector<AnsiString> strips;
   };
   const Case cases[] = {
-      {"classes, none and unknown", Items({3, 251, 200}), 1, {"2b", "---", " ? "}},
-      {"teachers by surname", Items({1, 0}), 0, {PL("Wąsowicz"), "Kowalski"}},
-      {"subjects", Items({0, 1, 2}), 2, {PL("język polski"), "fizyka", " ? "}},
-      {"rooms, the room list's length is the bound", Items({1, 2}), 3, {"aula", " ? "}},
+      {"classes, none and unknown", Items({3, 251, 200}), IndexKind::Class, {"2b", "---", " ? "}},
+      {"teachers by surname", Items({1, 0}), IndexKind::Teacher, {PL("Wąsowicz"), "Kowalski"}},
+      {"subjects", Items({0, 1, 2}), IndexKind::Subject, {PL("język polski"), "fizyka", " ? "}},
+      {"rooms, the room list's length is the bound", Items({1, 2}), IndexKind::Room, {"aula", " ? "}},
       {"first ten of twelve",
        Items({0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 251, 251}),
-       1,
+       IndexKind::Class,
        {"1a", "1b", "2a", "2b", "3a", "1a", "1b", "2a", "2b", "3a"}},
   };
   for (const Case& c : cases) {
@@ -84,7 +84,7 @@ TEST_F(SchoolTest, FillCellTextLeavesTheCellOfAnEmptyListAlone) {
   TTekstOczka cell(kGreen, Lewo);
   cell.Count = 4;
   cell.Text[0] = "x";
-  p.FillCellText(cell, 0);
+  p.FillCellText(cell, IndexKind::Teacher);
   EXPECT_EQ(cell.Count, 4);
   EXPECT_EQ(cell.Text[0], "x");
 }

@@ -256,9 +256,10 @@ TEST_F(ExampleTrailerTest, TheAvailabilityWindowsStandSideBySideClearOfTheOthers
     for (TrailerWindow other :
          {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffkonc, TrailerWindow::ffmprzydz})
       EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
-    for (TrailerWindow other : weeks)
-      if (other != w)
-        EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+    for (TrailerWindow other : weeks) {
+      if (other == w) continue;
+      EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+    }
     // A column for each day and a row for each hour of the longest day, all
     // in view below the tool panel.
     ASSERT_EQ(l.grid.colWidths.size(), size_t(Dni->DayCount()) + 1);

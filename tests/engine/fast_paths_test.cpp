@@ -307,15 +307,16 @@ std::vector<TPozycjaMenuSal> RoomsByTheirChecks(TPlanIterator& it, uint8_t k, ui
     } else {
       it.Reset();
       while (code == vcAccepted && it.NextNew(slot, t, c, p)) {
-        if (!Plan->RoomAllows(1, r, c)) {
+        if (!Plan->RoomAllows(IndexKind::Class, r, c)) {
           code = vcNoSalaDlaOddz;
-        } else if (t < Nauczle->Count() && !Plan->RoomAllows(0, r, t)) {
+        } else if (t < Nauczle->Count() && !Plan->RoomAllows(IndexKind::Teacher, r, t)) {
           code = vcNoSalaDlaNaucz;
         } else {
           score += points(r, 1, c) + (t < Nauczle->Count() ? points(r, 0, t) : 0);
         }
       }
-      if (code == vcAccepted && !Plan->RoomAllows(2, r, it.subjectIndex)) code = vcNoSalaDlaPrzedm;
+      if (code == vcAccepted && !Plan->RoomAllows(IndexKind::Subject, r, it.subjectIndex))
+        code = vcNoSalaDlaPrzedm;
       score += points(r, 2, it.subjectIndex);
     }
     it.Reset();

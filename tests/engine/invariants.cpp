@@ -107,7 +107,7 @@ std::string PlanTablesText(const TPlan& p) {
   for (uint32_t kind = 0; kind < 3; ++kind)
     for (uint32_t r = 0; r < R; ++r) {
       o << "room " << r << " kind " << kind << ' ';
-      for (uint32_t i = 0; i < sizes[kind]; ++i) o << (p.RoomAllows(kind, r, i) ? '1' : '0');
+      for (uint32_t i = 0; i < sizes[kind]; ++i) o << (p.RoomAllows(IndexKind(kind), r, i) ? '1' : '0');
       o << '\n';
     }
   return o.str();

@@ -145,7 +145,7 @@ TEST_F(HandSchoolTest, RoomPermissionsFollowTheReservations) {
     for (uint32_t r = 0; r < 4; ++r) {
       std::vector<uint32_t> got;
       for (uint32_t i = 0; i < sizes[kind]; ++i)
-        if (plan->RoomAllows(kind, r, i)) got.push_back(i);
+        if (plan->RoomAllows(IndexKind(kind), r, i)) got.push_back(i);
       EXPECT_EQ(got, admitted[kind][r]) << "kind " << kind << " room " << r;
     }
   EXPECT_EQ(plan->CountRoomsFor(1, 0, 3), 4);  // nobody reserved
@@ -182,13 +182,13 @@ TEST_F(HandSchoolTest, CollectTeachersAppendsRealTeachersOfTheListedClasses) {
 TEST_F(PlanTest, ReservingATeacherRestrictsThemToTheirRooms) {
   SchoolBuilder().Period(1, 2).Teacher("A").Teacher("B").Class("1a").Room("r0").Room("r1").Room("r2");
   plan->Prepare();
-  for (uint32_t r = 0; r < 3; ++r) EXPECT_TRUE(plan->RoomAllows(0, r, 0)) << r;
+  for (uint32_t r = 0; r < 3; ++r) EXPECT_TRUE(plan->RoomAllows(IndexKind::Teacher, r, 0)) << r;
   Reserve(2, 1, 0, 0);
   plan->Prepare();
-  EXPECT_FALSE(plan->RoomAllows(0, 0, 0));
-  EXPECT_FALSE(plan->RoomAllows(0, 1, 0));
-  EXPECT_TRUE(plan->RoomAllows(0, 2, 0));
-  for (uint32_t r = 0; r < 3; ++r) EXPECT_TRUE(plan->RoomAllows(0, r, 1)) << r;
+  EXPECT_FALSE(plan->RoomAllows(IndexKind::Teacher, 0, 0));
+  EXPECT_FALSE(plan->RoomAllows(IndexKind::Teacher, 1, 0));
+  EXPECT_TRUE(plan->RoomAllows(IndexKind::Teacher, 2, 0));
+  for (uint32_t r = 0; r < 3; ++r) EXPECT_TRUE(plan->RoomAllows(IndexKind::Teacher, r, 1)) << r;
 }
 
 TEST_F(PlanTest, DailyCeilings) {
@@ -288,9 +288,9 @@ TEST_F(PlanTest, ReadsOutsideTheTablesAnswerNothing) {
   ASSERT_TRUE(plan->SubjectOnDay(0, s, 0));
   EXPECT_FALSE(plan->SubjectOnDay(0, s, 2));  // beyond the period's days
   EXPECT_FALSE(plan->SubjectOnDay(kNone, s, 0));
-  EXPECT_FALSE(plan->RoomAllows(0, kNone, 0));
-  EXPECT_FALSE(plan->RoomAllows(3, 0, 0));
-  EXPECT_FALSE(plan->RoomAllows(0, 0, kNone));
+  EXPECT_FALSE(plan->RoomAllows(IndexKind::Teacher, kNone, 0));
+  EXPECT_FALSE(plan->RoomAllows(IndexKind::Room, 0, 0));
+  EXPECT_FALSE(plan->RoomAllows(IndexKind::Teacher, 0, kNone));
   EXPECT_TRUE(plan->JointClasses(kNone, 0).data.empty());
   EXPECT_TRUE(plan->JointClasses(1, 0).data.empty());  // no such class
   EXPECT_EQ(plan->ClassDayLessons(1, 0), 0u);

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kTeacher = 0, kClass = 1, kRoom = 3;
+constexpr IndexKind kTeacher = IndexKind::Teacher, kClass = IndexKind::Class, kRoom = IndexKind::Room;
 
 class AvailabilityWindowTest : public PlanWindowTest {
  protected:
@@ -118,7 +118,7 @@ TEST_F(AvailabilityWindowTest, EachKindShowsItsLessonsAsItsTimetableAndItsCaptio
   const uint32_t s = Slot(0, 1);
   const struct {
     const char* name;
-    int32_t kind;
+    IndexKind kind;
     uint8_t index;
     const char* caption;
     const char* inFirstStrip;
@@ -172,7 +172,7 @@ TEST_F(AvailabilityWindowTest, TheBanFlipsFreeSelectedSlotsAndTheOtherWindowRepa
   QApplication::processEvents();
   const struct {
     const char* name;
-    int32_t kind;
+    IndexKind kind;
     uint8_t index;
     TCellEdi* other;  // the grid that shows the resource's slots
     int otherColumn;  // its grid column of the resource
@@ -226,7 +226,7 @@ TEST_F(AvailabilityWindowTest, APressMovesThePlanCursorToTheClassOfTheSlot) {
   const struct {
     const char* name;
     Tffdysp* window;
-    int32_t kind;
+    IndexKind kind;
     uint8_t index;
     int x, y;
     int classExpected;
@@ -286,7 +286,7 @@ TEST_F(AvailabilityWindowTest, NoTeacherOrRoomShowsNothingAndDoesNothing) {
   Open();
   const struct {
     const char* name;
-    int32_t kind;
+    IndexKind kind;
     uint8_t index;
     const char* caption;
   } cases[] = {
@@ -342,7 +342,7 @@ TEST_F(AvailabilityWindowTest, RoomListsOutOfStepWithTheLessonsAreReadWithinThem
 
   const struct {
     const char* name;
-    int32_t kind;
+    IndexKind kind;
     uint8_t index;
     int x, y;  // Monday's second hour (0, 1), Wednesday's first (1, 0)
     std::vector<const char*> strips;

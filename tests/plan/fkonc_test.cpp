@@ -124,7 +124,7 @@ TEST_F(MissingLessonsTest, ListsTheShortfallsAndNotWhatIsOverPlaced) {
   EXPECT_EQ(konc->missing.data, (std::vector<uint8_t>{0, 2}));
   // The class's availability window shows the first row's subject with its marks.
   ASSERT_TRUE(ffdyspGdzie->isVisible());
-  EXPECT_EQ(ffdyspGdzie->resourceKind, 1);
+  EXPECT_EQ(ffdyspGdzie->resourceKind, IndexKind::Class);
   EXPECT_EQ(ffdyspGdzie->resourceIndex, 0);
   EXPECT_EQ(ffdyspGdzie->marks, &konc->marks);
   EXPECT_EQ(ffdyspGdzie->windowTitle(), U("Matematyka"));
@@ -321,7 +321,7 @@ TEST_F(MissingLessonsTest, ThePlanClosedAndReopenedInTheModeShowsItAgainSavingNo
   unsigned key = 0;
   konc->CellEdi1Akcja(1, 0, key, kButtonLeft, 0);  // Kowalski's availability
   ASSERT_TRUE(ffdysp->isVisible());
-  EXPECT_EQ(ffdysp->resourceKind, 0);
+  EXPECT_EQ(ffdysp->resourceKind, IndexKind::Teacher);
   EXPECT_EQ(ffdysp->resourceIndex, 0);
 
   plan->close();
@@ -514,7 +514,7 @@ TEST_F(MissingLessonsTest, EachToggleOpensFollowsAndClosesItsWindow) {
     EXPECT_EQ(c.aim(), c.atSecond);
 
     // Enter in an availability window moves the plan cursor and re-aims it.
-    ffdysp->ShowForResource(1, 0, Slot(0, 0), nullptr, kNone);  // 1a
+    ffdysp->ShowForResource(IndexKind::Class, 0, Slot(0, 0), nullptr, kNone);  // 1a
     QTest::keyClick(ffdysp->CellEdi1, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(plan->CursorClass(), 0);
@@ -673,7 +673,7 @@ TEST_F(MissingLessonsTest, ARightPressOnTheTeacherShowsTheSummaryOnThatRow) {
   unsigned key = 0;
   konc->CellEdi1Akcja(1, 1, key, kButtonRight, 0);
   ASSERT_TRUE(ffmprzydz->isVisible());
-  EXPECT_EQ(ffmprzydz->kind, 0);
+  EXPECT_EQ(ffmprzydz->kind, IndexKind::Teacher);
   EXPECT_EQ(ffmprzydz->index, 1);  // Nowak: Fizyka and Chemia in 1a
   EXPECT_EQ(ffmprzydz->rows.size(), 2u);
   EXPECT_EQ(ffmprzydz->CellEdi1->CurY(), ffmprzydz->FindRow(2, 0));

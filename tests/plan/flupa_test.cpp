@@ -28,8 +28,8 @@ class OneCellEditorTest : public PlanWindowTest {
   void SetUp() override {
     PlanWindowTest::SetUp();
     lupa = &fflupa.Create();
-    lupa->onShowAvailability = [this](uint8_t kind, uint8_t index, uint32_t slot) {
-      opened.push_back({kind, index, slot});
+    lupa->onShowAvailability = [this](IndexKind kind, uint8_t index, uint32_t slot) {
+      opened.push_back({uint8_t(kind), index, slot});
     };
     lupa->onCloseAvailability = [this] { ++closedAvailability; };
   }

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTeacher = 0, kClass = 1;
+constexpr IndexKind kTeacher = IndexKind::Teacher, kClass = IndexKind::Class;
 constexpr TColor kDoneGreen = 0x008000;
 
 struct Row {
@@ -108,7 +108,7 @@ TEST_F(SummaryWindowTest, ATeachersAndAClassesRowsReadTheirCurriculum) {
   Assignments();
   const struct {
     const char* name;
-    int kind;
+    IndexKind kind;
     uint8_t index;
     const char* caption;
     const char* partnerHeader;
@@ -253,7 +253,7 @@ TEST_F(SummaryWindowTest, AResourceOutsideItsListShowsNoRowsAndNoName) {
   const struct {
     const char* name;
     bool teachers;
-    int kind;
+    IndexKind kind;
     uint8_t index;
   } cases[] = {
       {"teacher 251, while a cell has no teacher", true, kTeacher, kNone},
@@ -283,7 +283,7 @@ TEST_F(SummaryWindowTest, RowsOfADeletedSubjectShowNothing) {
   const Row empty{};
   const struct {
     const char* name;
-    int kind;
+    IndexKind kind;
     std::vector<Row> after;
   } cases[] = {
       {"Kowalski",
@@ -336,7 +336,7 @@ TEST_F(SummaryWindowTest, PrintsUnderTheResourcesNameAndEscCloses) {
   Assignments();
   ffdruk.Create();
   const struct {
-    int kind;
+    IndexKind kind;
     uint8_t index;
     const char* title;
   } cases[] = {{kTeacher, 0, "Jan Kowalski"}, {kClass, 2, "2a"}, {kTeacher, kNone, "Kelto"}};

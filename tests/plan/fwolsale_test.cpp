@@ -28,8 +28,8 @@ class FreeRoomsTest : public PlanWindowTest {
   void SetUp() override {
     PlanWindowTest::SetUp();
     rooms = &ffwolnesale.Create();
-    rooms->onShowAvailability = [this](uint8_t kind, uint8_t index, uint32_t slot) {
-      opened.push_back({kind, index, slot});
+    rooms->onShowAvailability = [this](IndexKind kind, uint8_t index, uint32_t slot) {
+      opened.push_back({uint8_t(kind), index, slot});
     };
   }
   void TearDown() override {

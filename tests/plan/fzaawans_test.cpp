@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 #include "plan/fdysp.h"
 #include "plan/fmprzyd.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kTeacher = 0, kClass = 1;
+constexpr IndexKind kTeacher = IndexKind::Teacher, kClass = IndexKind::Class;
 
 class ProgressWindowTest : public PlanWindowTest {
  protected:
@@ -199,10 +200,10 @@ TEST_F(ProgressWindowTest, PressesOpenTheAvailabilityWindowOrTheSummary) {
     int y;
     Qt::MouseButton button;
     bool availability;
-    int summaryKind;  // -1: not shown
+    std::optional<IndexKind> summaryKind;  // none: not shown
   } cases[] = {
-      {"teacher, left", true, 1, Qt::LeftButton, true, -1},
-      {"class, left", false, 2, Qt::LeftButton, true, -1},
+      {"teacher, left", true, 1, Qt::LeftButton, true, std::nullopt},
+      {"class, left", false, 2, Qt::LeftButton, true, std::nullopt},
       {"teacher, right", true, 0, Qt::RightButton, false, kTeacher},
       {"class, right", false, 1, Qt::RightButton, false, kClass},
   };
@@ -224,7 +225,7 @@ TEST_F(ProgressWindowTest, PressesOpenTheAvailabilityWindowOrTheSummary) {
         EXPECT_EQ(ffdysp->resourceIndex, c.y);
         EXPECT_EQ(w->openedDysp, 1);
       }
-      EXPECT_EQ(ffmprzydz->isVisible(), c.summaryKind >= 0);
+      EXPECT_EQ(ffmprzydz->isVisible(), c.summaryKind.has_value());
       if (ffmprzydz->isVisible()) {
         EXPECT_EQ(ffmprzydz->kind, c.summaryKind);
         EXPECT_EQ(ffmprzydz->index, c.y);

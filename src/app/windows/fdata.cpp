@@ -133,8 +133,9 @@ bool TDataListWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TDataListWindow::DataChangedElsewhere(TChange) {
-  if (editing_) return;
+void TDataListWindow::DataChangedElsewhere(TChange change) {
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   // Shown or not, the grid keeps one row per record: its layout record is saved either way.
   FitRows();
   CellEdi1->RefreshAll();

@@ -200,8 +200,9 @@ bool Tffdni::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void Tffdni::DataChangedElsewhere(TChange) {
-  if (editing_) return;
+void Tffdni::DataChangedElsewhere(TChange change) {
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   FitColumns();
   CellEdi1->RefreshAll();
   // A shown window's controls follow a load; a hidden one fills them as it shows.

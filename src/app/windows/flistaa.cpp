@@ -86,7 +86,7 @@ Tfflistaa::Tfflistaa(QWidget* parent)
 
 // ------------------------------------------------------------ the use
 
-void Tfflistaa::Begin(int k, char first) {
+void Tfflistaa::Begin(IndexKind k, char first) {
   cancelled = 0;
   kind = k;
   filter = first == 0 || first == 13 ? AnsiString() : AnsiString(1, first);
@@ -145,25 +145,24 @@ AnsiString Tfflistaa::ItemText(const TPozycjaMenu& item) const {
   const uint32_t i = item.index;
   // An index from a file may lie outside its list: no name then.
   switch (kind) {
-    case 0:
+    case IndexKind::Teacher:
       if (!Nauczle || i >= Nauczle->Count()) return {};
       return (*Nauczle)[i].surname + " (" +
              (Prog ? IntText(int(Prog->TeacherHours(i, true))) : AnsiString()) + ")";
-    case 1:
+    case IndexKind::Class:
       return Oddzialy && i < Oddzialy->Count() ? (*Oddzialy)[i].name : AnsiString();
-    case 2:
+    case IndexKind::Subject:
       return Przedmioty && i < Przedmioty->Count() ? (*Przedmioty)[i].name : AnsiString();
-    case 3:
+    case IndexKind::Room:
       return Sale && i < Sale->Count() ? (*Sale)[i].name : AnsiString();
-    default:
-      return {};
   }
+  return {};
 }
 
 // ------------------------------------------------------------ the grid
 
 void Tfflistaa::CellEdi1TopInfo(int x, TTekstOczka& cell) const {
-  if (x == 0 && kind >= 0 && kind < int(std::size(kHeaders))) cell.Text[0] = PL(kHeaders[kind]);
+  if (x == 0 && size_t(kind) < std::size(kHeaders)) cell.Text[0] = PL(kHeaders[size_t(kind)]);
 }
 
 void Tfflistaa::CellEdi1Oczko(int, int y, TTekstOczka& cell) const {

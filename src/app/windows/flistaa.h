@@ -46,11 +46,11 @@ class Tfflistaa : public QDialog {
   std::vector<TPozycjaMenu> items;
   TUCharWektor shown;  // positions in items of the candidates the filter lets pass
   uint8_t cancelled = 0;
-  int32_t kind = 0;  // 0 teachers, 1 classes, 2 subjects, 3 rooms
+  IndexKind kind = IndexKind::Teacher;  // what the candidates are
   AnsiString filter;
 
   // Begin, any number of AddItem, then Execute.
-  void Begin(int kind, char first);
+  void Begin(IndexKind kind, char first);
   void AddItem(int key, int id, uint8_t index);
   // The chosen candidate's id, or -1 (nothing to offer, nothing passes the
   // filter, Esc); the window shows only when there is something to choose.

@@ -57,7 +57,7 @@ AnsiString* Tffnaucz::TypedText(int x, int y, int& maxLength) {
 
 void Tffnaucz::ColumnAction(int x, int y, char& key, int button) {
   if (x == kDyspColumn) {
-    if (ffdysp) ffdysp->ShowForResource(0, uint8_t(y), 0, nullptr, kNone);
+    if (ffdysp) ffdysp->ShowForResource(IndexKind::Teacher, uint8_t(y), 0, nullptr, kNone);
     return;
   }
   if (x != kGapsColumn) return;

@@ -41,7 +41,7 @@ AnsiString* Tffoddz::TypedText(int x, int y, int& maxLength) {
 }
 
 void Tffoddz::ColumnAction(int x, int y, char&, int) {
-  if (x == kDyspColumn && ffdysp) ffdysp->ShowForResource(1, uint8_t(y), 0, nullptr, kNone);
+  if (x == kDyspColumn && ffdysp) ffdysp->ShowForResource(IndexKind::Class, uint8_t(y), 0, nullptr, kNone);
 }
 
 void Tffoddz::Insert(uint32_t i) { Oddzialy->InsertClass(i); }

@@ -20,7 +20,6 @@ const TDataWindowDesign kDesign = {"ffprzedm", "Przedmioty.", 140, QRect(108, 30
 constexpr const char* kHeaders[] = {"Nazwa", "Dzielony z", "Zespoły"};
 constexpr int kNameColumn = 0, kPartnerColumn = 1, kGroupsColumn = 2;
 constexpr int kNameLength = 40;
-constexpr int kSubjectList = 2;  // the pick-list's kind for subjects
 constexpr int kDiscRadius = 7;
 
 bool IsSubject(uint32_t i) { return Przedmioty && i < Przedmioty->Count(); }
@@ -105,7 +104,7 @@ void Tffprzedm::ColumnAction(int x, int y, char& key, int button) {
 void Tffprzedm::ChoosePartner(int y, char first) {
   if (!fflistaa || !IsSubject(uint32_t(y))) return;
   const uint8_t old = (*Przedmioty)[uint32_t(y)].splitWith;
-  fflistaa->Begin(kSubjectList, first);
+  fflistaa->Begin(IndexKind::Subject, first);
   const uint32_t n = Count();
   for (uint32_t i = 0; i < n; ++i)
     if (i != uint32_t(y) && i != old) fflistaa->AddItem(int(i), int(i), uint8_t(i));

@@ -32,7 +32,6 @@
 namespace {
 constexpr int kCurriculumHelp = 170, kAssignmentHelp = 190;
 constexpr double kMostHours = 100;
-constexpr int kTeacherList = 0, kRoomList = 3;
 constexpr int kSignRadius = 6;
 constexpr int kRefusedTeacher = 15;  // " Nowy nauczyciel nie może zamienić starego"
 
@@ -272,7 +271,7 @@ void Tffprzydz::RefreshAfterEdit(int x, int y) {
 void Tffprzydz::ChooseTeacher(int x, int y, char first) {
   if (!fflistaa || !IsProgCell(x, y) || !Nauczle) return;
   const uint32_t current = Prog->Teacher(uint32_t(x), uint32_t(y));
-  fflistaa->Begin(kTeacherList, first);
+  fflistaa->Begin(IndexKind::Teacher, first);
   const uint32_t n = Nauczle->Count();
   for (uint32_t t = 0; t < n; ++t)
     if (t != current && Prog->CanChangeTeacher(t, uint32_t(x), uint32_t(y)))
@@ -287,7 +286,7 @@ void Tffprzydz::ChooseTeacher(int x, int y, char first) {
 
 int Tffprzydz::ChooseRoom(char first) {
   if (!fflistaa || !Sale || !Prog) return 0;
-  fflistaa->Begin(kRoomList, first);
+  fflistaa->Begin(IndexKind::Room, first);
   const uint32_t n = Sale->Count();
   for (uint32_t r = 0; r < n; ++r) fflistaa->AddItem(int(r), int(r), uint8_t(r));
   const int chosen = fflistaa->Execute();
@@ -358,7 +357,7 @@ void Tffprzydz::ColorGrid1Click() {
   {
     TOwnEdit own(editing_);
     // The colour lives in the window's record of the data file.
-    TEditScope edit(TChange::Curriculum, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }

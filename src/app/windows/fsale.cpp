@@ -16,16 +16,16 @@ constexpr const char* kHeaders[] = {"Nazwa", "1. Należy do", "2. Należy do", "
 constexpr int kNameLength = 20;
 constexpr int kFirstOwnerColumn = 1, kLastOwnerColumn = 3;
 constexpr int kDyspColumn = 4;
-constexpr uint8_t kTeacherOwner = 0, kClassOwner = 1, kSubjectOwner = 2;
 
-// The size of the list an owner of that kind is taken from; 0 for no kind.
-uint32_t OwnersOfKind(int kind) {
+// The size of the list an owner of that kind is taken from; 0 for a kind that
+// owns no room.
+uint32_t OwnersOfKind(IndexKind kind) {
   switch (kind) {
-    case kTeacherOwner:
+    case IndexKind::Teacher:
       return Nauczle ? Nauczle->Count() : 0;
-    case kClassOwner:
+    case IndexKind::Class:
       return Oddzialy ? Oddzialy->Count() : 0;
-    case kSubjectOwner:
+    case IndexKind::Subject:
       return Przedmioty ? Przedmioty->Count() : 0;
     default:
       return 0;
@@ -34,12 +34,12 @@ uint32_t OwnersOfKind(int kind) {
 
 // The owner's name; empty for a kind or an index outside its list (a file
 // can bring one).
-AnsiString OwnerName(uint8_t kind, uint8_t index) {
+AnsiString OwnerName(IndexKind kind, uint8_t index) {
   if (index >= OwnersOfKind(kind)) return {};
   switch (kind) {
-    case kTeacherOwner:
+    case IndexKind::Teacher:
       return (*Nauczle)[index].surname;
-    case kClassOwner:
+    case IndexKind::Class:
       return (*Oddzialy)[index].name;
     default:
       return (*Przedmioty)[index].name;
@@ -78,7 +78,7 @@ AnsiString Tffsale::Text(int x, int y) const {
       SetCellDots(dots, 0);
       return dots.Text[0];
     }
-    return OwnerName(r.ownerKind[slot], r.owner[slot]);
+    return OwnerName(IndexKind(r.ownerKind[slot]), r.owner[slot]);
   }
   AnsiString s;
   r.dysp.AvailabilityText(s);
@@ -96,7 +96,7 @@ AnsiString* Tffsale::TypedText(int x, int y, int& maxLength) {
 
 void Tffsale::ColumnAction(int x, int y, char& key, int button) {
   if (x == kDyspColumn) {
-    if (ffdysp) ffdysp->ShowForResource(3, uint8_t(y), 0, nullptr, kNone);
+    if (ffdysp) ffdysp->ShowForResource(IndexKind::Room, uint8_t(y), 0, nullptr, kNone);
     return;
   }
   // In the owner columns presses do nothing.
@@ -113,30 +113,30 @@ void Tffsale::ColumnAction(int x, int y, char& key, int button) {
     }
     case 'N':
     case 'n':
-      ChooseOwner(x, uint8_t(y), kTeacherOwner);
+      ChooseOwner(x, uint8_t(y), IndexKind::Teacher);
       break;
     case 'O':
     case 'o':
-      ChooseOwner(x, uint8_t(y), kClassOwner);
+      ChooseOwner(x, uint8_t(y), IndexKind::Class);
       break;
     case 'P':
     case 'p':
-      ChooseOwner(x, uint8_t(y), kSubjectOwner);
+      ChooseOwner(x, uint8_t(y), IndexKind::Subject);
       break;
     default:
       break;
   }
 }
 
-bool Tffsale::IsOwnerFree(uint8_t room, int kind, uint8_t index) const {
+bool Tffsale::IsOwnerFree(uint8_t room, IndexKind kind, uint8_t index) const {
   if (!Sale || room >= Sale->Count()) return false;
   const TSala& r = (*Sale)[room];
   for (size_t s = 0; s < r.owner.size(); ++s)
-    if (r.ownerKind[s] == kind && r.owner[s] == index) return false;
+    if (r.ownerKind[s] == uint8_t(kind) && r.owner[s] == index) return false;
   return true;
 }
 
-void Tffsale::ChooseOwner(int column, uint8_t room, int kind) {
+void Tffsale::ChooseOwner(int column, uint8_t room, IndexKind kind) {
   if (!fflistaa || column < kFirstOwnerColumn || column > kLastOwnerColumn || room >= Count()) return;
   fflistaa->Begin(kind, 0);
   const uint32_t n = OwnersOfKind(kind);

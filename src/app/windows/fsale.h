@@ -18,12 +18,12 @@ class Tffsale : public TDataListWindow {
   QFrame* P_dolny;
   QLabel* Label1;
 
-  // The pick-list of the owners of kind k (0 teacher, 1 class, 2 subject)
+  // The pick-list of the owners of that kind (teachers, classes or subjects)
   // that room r has in none of its owner slots; the one chosen goes into
   // owner column 1 to 3.
-  void ChooseOwner(int column, uint8_t room, int kind);
+  void ChooseOwner(int column, uint8_t room, IndexKind kind);
   // False when one of the room's owner slots already holds that owner.
-  bool IsOwnerFree(uint8_t room, int kind, uint8_t index) const;
+  bool IsOwnerFree(uint8_t room, IndexKind kind, uint8_t index) const;
 
  protected:
   const char* Header(int x) const override;

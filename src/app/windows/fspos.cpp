@@ -191,7 +191,7 @@ void Tffspos::ColorGrid1Click() {
   {
     // The colour lives in the window's record of the data file.
     TOwnEdit own(editing_);
-    TEditScope edit(TChange::Curriculum, TEditScope::Counted);
+    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
   }
   CellEdi1->RefreshAll();
 }

@@ -20,7 +20,6 @@
 #include "platform/qtext.h"
 
 namespace {
-constexpr int kClassList = 1;  // the pick-list's kind for classes
 
 uint32_t ClassCount() { return Oddzialy ? Oddzialy->Count() : 0; }
 // A place holds a class only when the value names one; anything else (an
@@ -180,7 +179,7 @@ int Tffzesp::IsClassFree(uint8_t k) const {
 
 void Tffzesp::ChooseClass(int member, int group, char first) {
   if (!fflistaa || member < 0 || member >= kMembers || group < 0 || group >= kGroups) return;
-  fflistaa->Begin(kClassList, first);
+  fflistaa->Begin(IndexKind::Class, first);
   const uint32_t n = ClassCount();
   for (uint32_t k = 0; k < n; ++k)
     if (IsClassFree(uint8_t(k)) == int(k)) fflistaa->AddItem(int(k), int(k), uint8_t(k));

@@ -147,8 +147,9 @@ int Tffautomat::Execute() {
   return modal::Exec(*this);
 }
 
-void Tffautomat::DataChangedElsewhere(TChange) {
-  if (editing_) return;
+void Tffautomat::DataChangedElsewhere(TChange change) {
+  // Another window's grid colour shows nowhere here.
+  if (editing_ || change == TChange::WindowRecord) return;
   // Shown or not, the grid keeps one row per job: its layout record is saved either way.
   FitRows();
   CellEdi1->RefreshAll();

@@ -309,7 +309,7 @@ void Tfflistab::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       }
       TPozycjaDysp names;
       names.items = GroupOf(v.cls, v.subject);
-      names.FillCellText(cell, 1);
+      names.FillCellText(cell, IndexKind::Class);
       break;
     }
     case 3:
@@ -325,7 +325,7 @@ void Tfflistab::CellEdi1Oczko(int x, int y, TTekstOczka& cell) const {
       }
       TPozycjaDysp teachers;
       Plan->CollectTeachers(v.subject, GroupOf(v.cls, v.subject), teachers.items, false);
-      teachers.FillCellText(cell, 0);
+      teachers.FillCellText(cell, IndexKind::Teacher);
       break;
     }
     case 5:

@@ -229,8 +229,8 @@ TEST_F(DataWindowsTest, OwnersComeFromThePickListWithoutTheOnesTheRoomHas) {
   EXPECT_EQ((*Sale)[0].owner[1], 2);
   EXPECT_EQ((*Sale)[0].ownerKind[1], 1);
   EXPECT_EQ(Shown(*ffsale, 2, 0), U("1c"));
-  EXPECT_FALSE(ffsale->IsOwnerFree(0, 1, 2));
-  EXPECT_TRUE(ffsale->IsOwnerFree(0, 0, 1));
+  EXPECT_FALSE(ffsale->IsOwnerFree(0, IndexKind::Class, 2));
+  EXPECT_TRUE(ffsale->IsOwnerFree(0, IndexKind::Teacher, 1));
 
   // '.' clears the first owner; a teacher then goes into it with N.
   Type(*ffsale, 1, 0, '.');

@@ -57,13 +57,13 @@ TEST_F(DyspColumnTest, APressOnDyspozycjaOpensTheRowsAvailabilityAndClosingHides
     TDataListWindow* window;
     int column;
     int row;
-    int32_t kind;
+    IndexKind kind;
     const char* caption;
     int kindReported;
   } cases[] = {
-      {"teachers", ffnaucz, 3, 1, 0, "Anna Nowak (2 : 1)", 1},
-      {"classes", ffoddz, 1, 1, 1, "1b (2 : 1)", 2},
-      {"rooms", ffsale, 4, 2, 3, "103", 4},
+      {"teachers", ffnaucz, 3, 1, IndexKind::Teacher, "Anna Nowak (2 : 1)", 1},
+      {"classes", ffoddz, 1, 1, IndexKind::Class, "1b (2 : 1)", 2},
+      {"rooms", ffsale, 4, 2, IndexKind::Room, "103", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -44,7 +44,7 @@ class PickListTest : public SchoolTest {
 
   // One use as a caller makes it: the given indexes of the kind's list, each
   // with key, id and index equal to it; `act` is the user.
-  static int Pick(int kind, char first, const std::vector<uint8_t>& indexes,
+  static int Pick(IndexKind kind, char first, const std::vector<uint8_t>& indexes,
                   const std::function<void(Tfflistaa&)>& act) {
     fflistaa->Begin(kind, first);
     for (uint8_t i : indexes) fflistaa->AddItem(i, i, i);
@@ -113,7 +113,7 @@ TEST_F(PickListTest, TypedLettersNarrowTheListWithoutRegardToCase) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const AnsiString typed = PL(c.typed);
-    const int got = Pick(0, c.first, all, [&](Tfflistaa& w) {
+    const int got = Pick(IndexKind::Teacher, c.first, all, [&](Tfflistaa& w) {
       EXPECT_EQ(w.windowTitle(), QStringLiteral(" Wybierz"));
       EXPECT_EQ(Header(w), U("Nauczyciele"));
       for (char k : typed) Type(w, k);
@@ -160,7 +160,7 @@ TEST_F(PickListTest, EscCancelsWhileEnterTheButtonAndAClickOnTheCursorAccept) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // Added out of key order: the rows come sorted, 1b on row 1.
-    fflistaa->Begin(1, 0);
+    fflistaa->Begin(IndexKind::Class, 0);
     fflistaa->AddItem(3, 13, 3);
     fflistaa->AddItem(0, 10, 0);
     fflistaa->AddItem(2, 12, 2);
@@ -181,7 +181,7 @@ TEST_F(PickListTest, EscCancelsWhileEnterTheButtonAndAClickOnTheCursorAccept) {
 TEST_F(PickListTest, F1AsksForItsHelpAndLeavesTheListOpen) {
   SchoolBuilder().Period(1, 1).Class("1a");
   help::Reset();
-  Pick(1, 0, {0}, [](Tfflistaa& w) {
+  Pick(IndexKind::Class, 0, {0}, [](Tfflistaa& w) {
     QTest::keyClick(w.CellEdi1, Qt::Key_F1);
     EXPECT_EQ(help::LastTopic(), 200);
     EXPECT_EQ(help::RequestCount(), 1);
@@ -205,7 +205,7 @@ TEST_F(PickListTest, NothingToChooseShowsNoWindow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    fflistaa->Begin(3, c.first);
+    fflistaa->Begin(IndexKind::Room, c.first);
     for (uint8_t i : c.indexes) fflistaa->AddItem(i, i, i);
     EXPECT_EQ(fflistaa->Execute(), -1);
     EXPECT_EQ(modal::UnansweredCount(), 0) << "a window was shown";
@@ -228,7 +228,7 @@ TEST_F(PickListTest, ATeacherShowsHisCurriculumHoursWithJointGroupsOnce) {
       .Cell(0, 1, 3, 2)
       .Cell(1, 1, 3, 2)
       .Group(1, {0, 1});
-  Pick(0, 0, {0, 1, 2}, [](Tfflistaa& w) {
+  Pick(IndexKind::Teacher, 0, {0, 1, 2}, [](Tfflistaa& w) {
     EXPECT_EQ(Shown(w), (Rows{U("Kowalski ()"), U("Nowak (18)"), U("Wiśniewska (3)")}));
     w.SpeedButton1Click();
   });
@@ -236,20 +236,20 @@ TEST_F(PickListTest, ATeacherShowsHisCurriculumHoursWithJointGroupsOnce) {
 
 TEST_F(PickListTest, TheCursorRowIsKeptBetweenUsesWithinTheNewRows) {
   SchoolBuilder().Period(1, 1).Subject("Biologia").Subject("Chemia").Subject("Fizyka").Subject("Historia");
-  EXPECT_EQ(Pick(2, 0, {0, 1, 2, 3},
+  EXPECT_EQ(Pick(IndexKind::Subject, 0, {0, 1, 2, 3},
                  [](Tfflistaa& w) {
                    EXPECT_EQ(Header(w), U("Przedmioty"));
                    w.CellEdi1->SetCurY(3);
                    w.SpeedButton1Click();
                  }),
             3);
-  EXPECT_EQ(Pick(2, 0, {0, 1, 2, 3},
+  EXPECT_EQ(Pick(IndexKind::Subject, 0, {0, 1, 2, 3},
                  [](Tfflistaa& w) {
                    EXPECT_EQ(w.CellEdi1->CurY(), 3);
                    w.SpeedButton1Click();
                  }),
             3);
-  EXPECT_EQ(Pick(2, 0, {0, 1},
+  EXPECT_EQ(Pick(IndexKind::Subject, 0, {0, 1},
                  [](Tfflistaa& w) {
                    EXPECT_EQ(w.CellEdi1->CurY(), 1);
                    w.SpeedButton1Click();
@@ -260,14 +260,14 @@ TEST_F(PickListTest, TheCursorRowIsKeptBetweenUsesWithinTheNewRows) {
 TEST_F(PickListTest, AnIndexOutsideItsListHasNoName) {
   SchoolBuilder().Period(1, 1).Teacher("Kowalski").Class("1a").Subject("Biologia").Room("101");
   const struct {
-    int kind;
+    IndexKind kind;
     const char* header;
     const char* name;
   } cases[] = {
-      {0, "Nauczyciele", "Kowalski ()"},
-      {1, "Oddziały", "1a"},
-      {2, "Przedmioty", "Biologia"},
-      {3, "Sale", "101"},
+      {IndexKind::Teacher, "Nauczyciele", "Kowalski ()"},
+      {IndexKind::Class, "Oddziały", "1a"},
+      {IndexKind::Subject, "Przedmioty", "Biologia"},
+      {IndexKind::Room, "Sale", "101"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
