@@ -10,6 +10,7 @@
 #include "data/notify.h"
 #include "data/school.h"
 #include "platform/cursor.h"
+#include "platform/filedialog.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 
@@ -66,6 +67,7 @@ QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString
   QFileDialog dialog(dialogOwner, ToQ(PL(spec.title)));
   // Qt's own dialog, so that it runs through the modal seam like every other.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  UseProgramLocale(dialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilters(QtNameFilters(spec.filter));

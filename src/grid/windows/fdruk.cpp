@@ -22,6 +22,7 @@
 #include "platform/cursor.h"
 #include "platform/guard.h"
 #include "platform/help.h"
+#include "platform/filedialog.h"
 #include "platform/modal.h"
 #include "platform/placement.h"
 #include "platform/qtext.h"
@@ -208,7 +209,11 @@ bool Tffdruk::ChooseFile() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({QStringLiteral("PDF (*.pdf)")});
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  // Qt's Polish translation names the save button "Zachowaj"; the program's
+  // own word for saving is "Zapisz".
+  dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("Zapisz"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  UseProgramLocale(dialog);
   // The file chosen last; before any, the folder of the open school, not
   // the one the program was started in.
   const QString school = ProgramShell() ? ProgramShell()->DataFileName() : QString();
