@@ -65,9 +65,9 @@ TEST_F(OwnersTest, ThePlansAuxiliaryWindowsStayAboveItAndThePlanKeepsTheFocus) {
   for (QToolButton* toggle : ffplan->SmallButtons) toggle->click();
   // And the two its windows open: the summary (a right press in a timetable)
   // and the program's own availability window (the one-cell editor's press).
-  ffmprzydz->ShowForResource(0, 0, kNone, kNone);
+  ffmprzydz->ShowForResource(IndexKind::Teacher, 0, kNone, kNone);
   ASSERT_TRUE(fflupa->onShowAvailability);
-  fflupa->onShowAvailability(0, 0, 0);
+  fflupa->onShowAvailability(IndexKind::Teacher, 0, 0);
   ffplan->SyncAuxiliaryWindows();
   QApplication::processEvents();
 

@@ -148,7 +148,7 @@ TEST_F(TimetableTest, AJointLessonOfMoreClassesThanStripsKeepsToTheCell) {
   const Case cases[] = {
       {"teacher", [&](TTekstOczka& c) { TeacherCellText(c, 0, 0, classesOnly); }},
       {"room", [&](TTekstOczka& c) { RoomCellText(c, 0, 0, classesOnly); }},
-      {"slot list", [](TTekstOczka& c) { (*Sale)[0].dysp[0].FillCellText(c, 1); }},
+      {"slot list", [](TTekstOczka& c) { (*Sale)[0].dysp[0].FillCellText(c, IndexKind::Class); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
