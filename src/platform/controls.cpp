@@ -22,6 +22,15 @@ QToolButton* MakeSpeedButton(QWidget* parent, const QRect& place, const char* hi
   return b;
 }
 
+QFrame* MakeToolPanel(QWidget* owner, int height, const char* objectName) {
+  auto* panel = new QFrame(owner);
+  if (objectName) panel->setObjectName(QString::fromLatin1(objectName));
+  panel->setFixedHeight(height);
+  panel->setFrameShape(QFrame::Panel);
+  panel->setFrameShadow(QFrame::Raised);
+  return panel;
+}
+
 QLabel* MakePanelCaption(QWidget* panel, const QString& text, const char* objectName, int pixelSize,
                          bool bold, const QColor& colour) {
   auto* label = new QLabel(text, panel);
