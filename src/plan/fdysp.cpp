@@ -52,19 +52,15 @@ Tffdysp::Tffdysp(QWidget* parent)
   setWindowTitle(QStringLiteral("Mikroplan"));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(49);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Zakaz wpisu", "ZAKAZ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton4 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Publikuj w Internecie", "WWW");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
+  P_gorny = MakeToolPanel(this, 49, "P_gorny");
+  const ToolButton<Tffdysp> buttons[] = {
+      {&Tffdysp::SpeedButton1, QRect(8, 8, 32, 32), "Zakaz wpisu", "ZAKAZ", &Tffdysp::SpeedButton1Click},
+      {&Tffdysp::SpeedButton2, QRect(48, 8, 32, 32), "Wydrukuj", "DRUKUJ", &Tffdysp::SpeedButton2Click},
+      {&Tffdysp::SpeedButton4, QRect(80, 8, 32, 32), "Publikuj w Internecie", "WWW",
+       &Tffdysp::SpeedButton4Click},
+      {&Tffdysp::SpeedButton3, QRect(120, 8, 32, 32), "Zamknij", "KONIEC", &Tffdysp::SpeedButton3Click},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
 
   ColorGrid1 = new TColorPicker(P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));

@@ -41,13 +41,11 @@ Tffkonc::Tffkonc(QWidget* parent)
   setWindowTitle(ToQ(PL("Dogrywka - jakich przedmiotów brakuje?")));
   setFont(FormFont());
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(49);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { close(); });
+  Panel1 = MakeToolPanel(this, 49, "Panel1");
+  const ToolButton<Tffkonc> buttons[] = {
+      {&Tffkonc::SpeedButton1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC", [](Tffkonc& w) { w.close(); }},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   ColorGrid1 = new TColorPicker(Panel1, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));

@@ -64,17 +64,13 @@ Tfflupa::Tfflupa(QWidget* parent)
   setWindowTitle(ToQ(PL("Edycja jednego oczka")));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(49);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Dodaj wpis", "DODAJ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { close(); });
+  P_gorny = MakeToolPanel(this, 49, "P_gorny");
+  const ToolButton<Tfflupa> buttons[] = {
+      {&Tfflupa::SpeedButton1, QRect(8, 8, 32, 32), "Dodaj wpis", "DODAJ", &Tfflupa::SpeedButton1Click},
+      {&Tfflupa::SpeedButton2, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ", &Tfflupa::SpeedButton2Click},
+      {&Tfflupa::SpeedButton3, QRect(80, 8, 32, 32), "Zamknij", "KONIEC", [](Tfflupa& w) { w.close(); }},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
   P_gornyCaption = MakePanelCaption(P_gorny, ToQ(PL("Lupa")), "P_gornyCaption");
   auto* panelLayout = new QHBoxLayout(P_gorny);
   panelLayout->setContentsMargins(120, 0, 8, 0);

@@ -62,15 +62,12 @@ Tffmprzydz::Tffmprzydz(QWidget* parent)
   setWindowTitle(ToQ(PL("Mikroprzydział")));
   setFont(FormFont());
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(49);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Drukuj", "DRUKUJ");
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(48, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
+  Panel1 = MakeToolPanel(this, 49, "Panel1");
+  const ToolButton<Tffmprzydz> buttons[] = {
+      {&Tffmprzydz::SpeedButton1, QRect(8, 8, 32, 32), "Drukuj", "DRUKUJ", &Tffmprzydz::SpeedButton1Click},
+      {&Tffmprzydz::SpeedButton2, QRect(48, 8, 32, 32), "Zamknij", "KONIEC", &Tffmprzydz::SpeedButton2Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   Panel1Caption = MakePanelCaption(Panel1, QStringLiteral("Kto"), "Panel1Caption", 16, true);
   auto* panelLayout = new QHBoxLayout(Panel1);

@@ -68,10 +68,11 @@ Tffretusz::Tffretusz(QWidget* parent)
   Panel1->setGeometry(0, 0, 130, 49);
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Wyczyść", "PROG");
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  const ToolButton<Tffretusz> buttons[] = {
+      {&Tffretusz::SpeedButton2, QRect(8, 8, 32, 32), "Wyczyść", "PROG", &Tffretusz::SpeedButton2Click},
+      {&Tffretusz::SpeedButton1, QRect(40, 8, 32, 32), "Zamknij", "KONIEC", &Tffretusz::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   Memo1 = new QPlainTextEdit(this);
   Memo1->setGeometry(0, 49, 130, 154 - 49);

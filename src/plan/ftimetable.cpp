@@ -47,14 +47,17 @@ TTimetableWindow::TTimetableWindow(const TTimetableDesign& d, QWidget* parent)
   panelLayout->addStretch(1);
   panelLayout->addWidget(Panel1Caption);
 
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Drukuj", "DRUKUJ");
-  SpeedButton3 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Publikuj w Internecie", "WWW");
-  SpeedButton4 = MakeSpeedButton(Panel1, QRect(72, 8, 32, 32), "Retusz oczka", "RETUSZ");
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(112, 8, 32, 32), "Ukryj", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
+  const ToolButton<TTimetableWindow> buttons[] = {
+      {&TTimetableWindow::SpeedButton1, QRect(8, 8, 32, 32), "Drukuj", "DRUKUJ",
+       &TTimetableWindow::SpeedButton1Click},
+      {&TTimetableWindow::SpeedButton3, QRect(40, 8, 32, 32), "Publikuj w Internecie", "WWW",
+       &TTimetableWindow::SpeedButton3Click},
+      {&TTimetableWindow::SpeedButton4, QRect(72, 8, 32, 32), "Retusz oczka", "RETUSZ",
+       &TTimetableWindow::SpeedButton4Click},
+      {&TTimetableWindow::SpeedButton2, QRect(112, 8, 32, 32), "Ukryj", "KONIEC",
+       &TTimetableWindow::SpeedButton2Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   ColorGrid1 = new TColorPicker(Panel1, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));

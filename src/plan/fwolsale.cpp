@@ -95,13 +95,12 @@ Tffwolnesale::Tffwolnesale(QWidget* parent)
   setWindowTitle(ToQ(PL("Wolne sale")));
   setFont(FormFont());
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(49);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(6, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { close(); });
+  Panel1 = MakeToolPanel(this, 49, "Panel1");
+  const ToolButton<Tffwolnesale> buttons[] = {
+      {&Tffwolnesale::SpeedButton1, QRect(6, 8, 32, 32), "Zamknij", "KONIEC",
+       [](Tffwolnesale& w) { w.close(); }},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   Memo1 = new QLineEdit(QStringLiteral("Me"), Panel1);
   Memo1->setObjectName(QStringLiteral("Memo1"));

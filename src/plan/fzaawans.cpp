@@ -61,8 +61,10 @@ Tffzaawans::Tffzaawans(QWidget* parent)
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  const ToolButton<Tffzaawans> buttons[] = {
+      {&Tffzaawans::SpeedButton1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC", &Tffzaawans::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   Label4 = new QLabel(ToQ(PL("Do wpisania:")), Panel1);
   Label4->setObjectName(QStringLiteral("Label4"));

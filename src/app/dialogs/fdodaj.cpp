@@ -40,8 +40,10 @@ Tffdodaj::Tffdodaj(QWidget* parent)
   Panel1->setGeometry(0, 0, 185, 49);
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  const ToolButton<Tffdodaj> buttons[] = {
+      {&Tffdodaj::SpeedButton1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC", &Tffdodaj::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
   Label1 = new QLabel(ToQ(PL("Dotychczas:")), Panel1);
   Label1->setGeometry(48, 16, 72, 16);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -45,19 +45,18 @@ TDataListWindow::TDataListWindow(const TDataWindowDesign& d, QWidget* parent)
   setWindowTitle(ToQ(PL(d.caption)));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(49);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Dodaj", "DODAJ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton4 = MakeSpeedButton(P_gorny, QRect(d.closeButtonX, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
+  P_gorny = MakeToolPanel(this, 49, "P_gorny");
+  const ToolButton<TDataListWindow> buttons[] = {
+      {&TDataListWindow::SpeedButton1, QRect(8, 8, 32, 32), "Dodaj", "DODAJ",
+       &TDataListWindow::SpeedButton1Click},
+      {&TDataListWindow::SpeedButton2, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ",
+       &TDataListWindow::SpeedButton2Click},
+      {&TDataListWindow::SpeedButton3, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ",
+       &TDataListWindow::SpeedButton3Click},
+      {&TDataListWindow::SpeedButton4, QRect(d.closeButtonX, 8, 32, 32), "Zamknij", "KONIEC",
+       &TDataListWindow::SpeedButton4Click},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
   ColorGrid1 = new TColorPicker(P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
   ColorGrid1->setGeometry(184, 8, 136, 32);

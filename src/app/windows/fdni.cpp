@@ -63,24 +63,17 @@ Tffdni::Tffdni(QWidget* parent) : QWidget(parent, Qt::Window) {
   Panel1P_gorny = new QFrame(this);
   Panel1P_gorny->setObjectName(QStringLiteral("Panel1P_gorny"));
   Panel1P_gorny->setFixedHeight(81);
-  SpeedButton1 = MakeSpeedButton(Panel1P_gorny, QRect(8, 8, 32, 32), "Dodaj dzień", "DODAJ");
-  SpeedButton2 = MakeSpeedButton(Panel1P_gorny, QRect(40, 8, 32, 32), "Dodaj godzinę", "DODAJ2");
-  SpeedButton3 = MakeSpeedButton(Panel1P_gorny, QRect(80, 8, 32, 32), "Skasuj dzień", "SKASUJ");
-  SpeedButton4 = MakeSpeedButton(Panel1P_gorny, QRect(112, 8, 32, 32), "Skasuj godzinę", "SKASUJ2");
-  SpeedButton5 = MakeSpeedButton(Panel1P_gorny, QRect(152, 8, 32, 32), "Kopiuj z poprzedniej", "KOPIUJ");
-  SpeedButton6 = MakeSpeedButton(Panel1P_gorny, QRect(192, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton7 = MakeSpeedButton(Panel1P_gorny, QRect(232, 8, 32, 32), "Zamknij", "KONIEC");
-  const auto on = [this](QToolButton* b, void (Tffdni::*handler)()) {
-    connect(b, &QToolButton::clicked, this,
-            [this, handler] { GuardEvent([this, handler] { (this->*handler)(); }); });
+  const ToolButton<Tffdni> buttons[] = {
+      {&Tffdni::SpeedButton1, QRect(8, 8, 32, 32), "Dodaj dzień", "DODAJ", &Tffdni::SpeedButton1Click},
+      {&Tffdni::SpeedButton2, QRect(40, 8, 32, 32), "Dodaj godzinę", "DODAJ2", &Tffdni::SpeedButton2Click},
+      {&Tffdni::SpeedButton3, QRect(80, 8, 32, 32), "Skasuj dzień", "SKASUJ", &Tffdni::SpeedButton3Click},
+      {&Tffdni::SpeedButton4, QRect(112, 8, 32, 32), "Skasuj godzinę", "SKASUJ2", &Tffdni::SpeedButton4Click},
+      {&Tffdni::SpeedButton5, QRect(152, 8, 32, 32), "Kopiuj z poprzedniej", "KOPIUJ",
+       &Tffdni::SpeedButton5Click},
+      {&Tffdni::SpeedButton6, QRect(192, 8, 32, 32), "Wydrukuj", "DRUKUJ", &Tffdni::SpeedButton6Click},
+      {&Tffdni::SpeedButton7, QRect(232, 8, 32, 32), "Zamknij", "KONIEC", &Tffdni::SpeedButton7Click},
   };
-  on(SpeedButton1, &Tffdni::SpeedButton1Click);
-  on(SpeedButton2, &Tffdni::SpeedButton2Click);
-  on(SpeedButton3, &Tffdni::SpeedButton3Click);
-  on(SpeedButton4, &Tffdni::SpeedButton4Click);
-  on(SpeedButton5, &Tffdni::SpeedButton5Click);
-  on(SpeedButton6, &Tffdni::SpeedButton6Click);
-  on(SpeedButton7, &Tffdni::SpeedButton7Click);
+  MakeToolButtons(*this, Panel1P_gorny, buttons);
   ColorGrid1 = new TColorPicker(Panel1P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
   ColorGrid1->setGeometry(280, 8, 136, 32);

@@ -45,8 +45,11 @@ Tffintro::Tffintro(QWidget* parent)
   CheckBox1 = new QCheckBox(ToQ(PL("Więcej nie pokazuj ...")), Panel1);
   CheckBox1->move(16, 12);
   CheckBox1->adjustSize();
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(width() - 48, 4, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  const ToolButton<Tffintro> buttons[] = {
+      {&Tffintro::SpeedButton1, QRect(width() - 48, 4, 32, 32), "Zamknij", "KONIEC",
+       &Tffintro::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   RichEdit1 = new QTextBrowser(this);
   RichEdit1->setFrameShape(QFrame::NoFrame);

@@ -58,12 +58,11 @@ Tfflistaa::Tfflistaa(QWidget* parent)
   move(334, 110);
   resize(186, 263);
 
-  Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(kPanelHeight);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  Panel1 = MakeToolPanel(this, kPanelHeight);
+  const ToolButton<Tfflistaa> buttons[] = {
+      {&Tfflistaa::SpeedButton1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC", &Tfflistaa::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
   Bevel1 = MakeBevel(Panel1, QRect(56, 12, 56, 24), "Ile pozycji?", Label1);
   Bevel2 = MakeBevel(Panel1, QRect(120, 12, 56, 24), "Filtr", Label2);
 

@@ -49,28 +49,22 @@ Tffprzydz::Tffprzydz(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(ToQ(PL("Przydział")));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(73);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Przenieś z poprzedniej kolumny", "KOPIUJ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Informacja", "INFO");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton4 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton2, &QToolButton::clicked, this, [] {
-    GuardEvent([] {
-      if (ffzaawans) ffzaawans->Execute();
-    });
-  });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-    GuardEvent([this] {
-      PrintGrid(*CellEdi1, "Kelto");
-      CellEdi1->setFocus();
-    });
-  });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
+  P_gorny = MakeToolPanel(this, 73, "P_gorny");
+  const ToolButton<Tffprzydz> buttons[] = {
+      {&Tffprzydz::SpeedButton1, QRect(8, 8, 32, 32), "Przenieś z poprzedniej kolumny", "KOPIUJ",
+       &Tffprzydz::SpeedButton1Click},
+      {&Tffprzydz::SpeedButton2, QRect(48, 8, 32, 32), "Informacja", "INFO",
+       [](Tffprzydz&) {
+         if (ffzaawans) ffzaawans->Execute();
+       }},
+      {&Tffprzydz::SpeedButton3, QRect(80, 8, 32, 32), "Wydrukuj", "DRUKUJ",
+       [](Tffprzydz& w) {
+         PrintGrid(*w.CellEdi1, "Kelto");
+         w.CellEdi1->setFocus();
+       }},
+      {&Tffprzydz::SpeedButton4, QRect(120, 8, 32, 32), "Zamknij", "KONIEC", &Tffprzydz::SpeedButton4Click},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
   ColorGrid1 = new TColorPicker(P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
   ColorGrid1->setGeometry(184, 8, 136, 32);

@@ -43,28 +43,22 @@ Tffspos::Tffspos(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(ToQ(PL("Sposób realizacji przedmiotu")));
   setFont(FormFont());
 
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFixedHeight(49);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Przenieś z poprzedniej kolumny", "KOPIUJ");
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(48, 8, 32, 32), "Informacja", "INFO");
-  SpeedButton3 = MakeSpeedButton(Panel1, QRect(80, 8, 32, 32), "Drukuj", "DRUKUJ");
-  SpeedButton4 = MakeSpeedButton(Panel1, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton2, &QToolButton::clicked, this, [] {
-    GuardEvent([] {
-      if (ffzaawans) ffzaawans->Execute();
-    });
-  });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] {
-    GuardEvent([this] {
-      PrintGrid(*CellEdi1, "Kelto");
-      CellEdi1->setFocus();
-    });
-  });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { close(); });
+  Panel1 = MakeToolPanel(this, 49, "Panel1");
+  const ToolButton<Tffspos> buttons[] = {
+      {&Tffspos::SpeedButton1, QRect(8, 8, 32, 32), "Przenieś z poprzedniej kolumny", "KOPIUJ",
+       &Tffspos::SpeedButton1Click},
+      {&Tffspos::SpeedButton2, QRect(48, 8, 32, 32), "Informacja", "INFO",
+       [](Tffspos&) {
+         if (ffzaawans) ffzaawans->Execute();
+       }},
+      {&Tffspos::SpeedButton3, QRect(80, 8, 32, 32), "Drukuj", "DRUKUJ",
+       [](Tffspos& w) {
+         PrintGrid(*w.CellEdi1, "Kelto");
+         w.CellEdi1->setFocus();
+       }},
+      {&Tffspos::SpeedButton4, QRect(120, 8, 32, 32), "Zamknij", "KONIEC", [](Tffspos& w) { w.close(); }},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
   ColorGrid1 = new TColorPicker(Panel1, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
   ColorGrid1->setGeometry(184, 8, 136, 32);

@@ -48,20 +48,16 @@ Tffzesp::Tffzesp(QWidget* parent)
   setWindowTitle(ToQ(PL("Zespoły na wybranym przedmiocie")));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(49);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(48, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-    GuardEvent([this] {
-      PrintGrid(*CellEdi1, "Kelto");
-      CellEdi1->setFocus();
-    });
-  });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { close(); }); });
+  P_gorny = MakeToolPanel(this, 49, "P_gorny");
+  const ToolButton<Tffzesp> buttons[] = {
+      {&Tffzesp::SpeedButton1, QRect(8, 8, 32, 32), "Wydrukuj", "DRUKUJ",
+       [](Tffzesp& w) {
+         PrintGrid(*w.CellEdi1, "Kelto");
+         w.CellEdi1->setFocus();
+       }},
+      {&Tffzesp::SpeedButton2, QRect(48, 8, 32, 32), "Zamknij", "KONIEC", [](Tffzesp& w) { w.close(); }},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
   P_gornyCaption = new QLabel(QStringLiteral("Przedm"), P_gorny);
   P_gornyCaption->setObjectName(QStringLiteral("P_gornyCaption"));
   P_gornyCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -51,10 +51,11 @@ Tffpl_err::Tffpl_err(QWidget* parent)
   detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
   detail->hide();
 
-  SpeedButton1 = MakeSpeedButton(this, QRect(488, 8, 32, 32), "Skomentuj", "INFO");
-  SpeedButton2 = MakeSpeedButton(this, QRect(528, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { FormClick(); });
+  const ToolButton<Tffpl_err> buttons[] = {
+      {&Tffpl_err::SpeedButton1, QRect(488, 8, 32, 32), "Skomentuj", "INFO", &Tffpl_err::SpeedButton1Click},
+      {&Tffpl_err::SpeedButton2, QRect(528, 8, 32, 32), "Zamknij", "KONIEC", &Tffpl_err::FormClick},
+  };
+  MakeToolButtons(*this, this, buttons);
 }
 
 void Tffpl_err::SetDetail(const std::string& reason) {

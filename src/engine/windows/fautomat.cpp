@@ -71,21 +71,17 @@ Tffautomat::Tffautomat(QWidget* parent)
   setWindowTitle(ToQ(PL("Automat")));
   setFont(FormFont());
 
-  P_gorny = new QFrame(this);
-  P_gorny->setObjectName(QStringLiteral("P_gorny"));
-  P_gorny->setFixedHeight(49);
-  P_gorny->setFrameShape(QFrame::Panel);
-  P_gorny->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Dodaj", "DODAJ");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Uruchom od wiersza z kursorem", "PL_AUTO");
-  SpeedButton4 = MakeSpeedButton(P_gorny, QRect(120, 8, 32, 32), "Wydrukuj", "DRUKUJ");
-  SpeedButton5 = MakeSpeedButton(P_gorny, QRect(160, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton4Click(); }); });
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton2Click(); }); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
-  connect(SpeedButton5, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton5Click(); }); });
+  P_gorny = MakeToolPanel(this, 49, "P_gorny");
+  const ToolButton<Tffautomat> buttons[] = {
+      {&Tffautomat::SpeedButton1, QRect(8, 8, 32, 32), "Dodaj", "DODAJ", &Tffautomat::SpeedButton1Click},
+      {&Tffautomat::SpeedButton2, QRect(40, 8, 32, 32), "Skasuj", "SKASUJ", &Tffautomat::SpeedButton2Click},
+      {&Tffautomat::SpeedButton3, QRect(80, 8, 32, 32), "Uruchom od wiersza z kursorem", "PL_AUTO",
+       &Tffautomat::SpeedButton3Click},
+      {&Tffautomat::SpeedButton4, QRect(120, 8, 32, 32), "Wydrukuj", "DRUKUJ",
+       &Tffautomat::SpeedButton4Click},
+      {&Tffautomat::SpeedButton5, QRect(160, 8, 32, 32), "Zamknij", "KONIEC", &Tffautomat::SpeedButton5Click},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
   ColorGrid1 = new TColorPicker(P_gorny, 8);
   ColorGrid1->setObjectName(QStringLiteral("ColorGrid1"));
   ColorGrid1->setGeometry(208, 8, 136, 32);

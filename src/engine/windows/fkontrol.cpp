@@ -40,8 +40,10 @@ Tffkontrola::Tffkontrola(TPlan* plan, QWidget* parent)
   auto* panelLayout = new QVBoxLayout(Panel1);
   panelLayout->setContentsMargins(48, 0, 4, 0);
   panelLayout->addWidget(caption);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton1Click(); }); });
+  const ToolButton<Tffkontrola> buttons[] = {
+      {&Tffkontrola::SpeedButton1, QRect(8, 8, 32, 32), "Zamknij", "KONIEC", &Tffkontrola::SpeedButton1Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
 
   CellEdi1 = new TCellEdi(this);
   CellEdi1->SetIlx(2);

@@ -118,12 +118,14 @@ Tffplopcj::Tffplopcj(TPlanSettings& settings, QWidget* parent)
   auto* caption = new QLabel(ToQ(PL("Opcje wyboru wariantu ")), P_gorny);
   caption->setGeometry(120, 0, 495, 49);
   caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  SpeedButton1 = MakeSpeedButton(P_gorny, QRect(8, 8, 32, 32), "Nieautomatycznie", "PL_NOAUTO");
-  SpeedButton2 = MakeSpeedButton(P_gorny, QRect(40, 8, 32, 32), "Automatycznie", "PL_AUTO");
-  SpeedButton3 = MakeSpeedButton(P_gorny, QRect(80, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+  const ToolButton<Tffplopcj> buttons[] = {
+      {&Tffplopcj::SpeedButton1, QRect(8, 8, 32, 32), "Nieautomatycznie", "PL_NOAUTO",
+       &Tffplopcj::SpeedButton1Click},
+      {&Tffplopcj::SpeedButton2, QRect(40, 8, 32, 32), "Automatycznie", "PL_AUTO",
+       &Tffplopcj::SpeedButton2Click},
+      {&Tffplopcj::SpeedButton3, QRect(80, 8, 32, 32), "Zamknij", "KONIEC", &Tffplopcj::SpeedButton3Click},
+  };
+  MakeToolButtons(*this, P_gorny, buttons);
 
   GroupBox1 = new QGroupBox(ToQ(PL("Sygnalizuj, że")), this);
   GroupBox1->setGeometry(4, 52, 613, 149);

@@ -28,18 +28,16 @@ Tffpodwsad::Tffpodwsad(QWidget* parent)
   setFont(FormFont());
   resize(262, 420);
 
-  Panel1 = new QFrame(this);
-  Panel1->setFixedHeight(49);
-  Panel1->setFrameShape(QFrame::Panel);
-  Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zaznacz wszystko", "WSZYSTKO");
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Nic", "NIC");
-  SpeedButton3 = MakeSpeedButton(Panel1, QRect(80, 8, 32, 32), "Informacje o zaawansowaniu", "INFO");
-  SpeedButton4 = MakeSpeedButton(Panel1, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
+  Panel1 = MakeToolPanel(this, 49);
+  const ToolButton<Tffpodwsad> buttons[] = {
+      {&Tffpodwsad::SpeedButton1, QRect(8, 8, 32, 32), "Zaznacz wszystko", "WSZYSTKO",
+       &Tffpodwsad::SpeedButton1Click},
+      {&Tffpodwsad::SpeedButton2, QRect(40, 8, 32, 32), "Nic", "NIC", &Tffpodwsad::SpeedButton2Click},
+      {&Tffpodwsad::SpeedButton3, QRect(80, 8, 32, 32), "Informacje o zaawansowaniu", "INFO",
+       &Tffpodwsad::SpeedButton3Click},
+      {&Tffpodwsad::SpeedButton4, QRect(120, 8, 32, 32), "Zamknij", "KONIEC", &Tffpodwsad::SpeedButton4Click},
+  };
+  MakeToolButtons(*this, Panel1, buttons);
   Bevel1 = new QFrame(Panel1);
   Bevel1->setGeometry(168, 12, 70, 24);
   Bevel1->setFrameShape(QFrame::Box);

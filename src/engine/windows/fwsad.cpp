@@ -45,14 +45,16 @@ Tffwsad::Tffwsad(TWsad& scope, TPlanSettings& settings, QWidget* parent)
   Panel1->setGeometry(0, 0, width(), 49);
   Panel1->setFrameShape(QFrame::Panel);
   Panel1->setFrameShadow(QFrame::Raised);
-  SpeedButton1 = MakeSpeedButton(Panel1, QRect(8, 8, 32, 32), "Zaznacz wszystko", "WSZYSTKO");
-  SpeedButton2 = MakeSpeedButton(Panel1, QRect(40, 8, 32, 32), "Nie zaznaczaj niczego", "NIC");
-  SpeedButton3 = MakeSpeedButton(Panel1, QRect(80, 8, 32, 32), "Informacja o zaawansowaniu", "INFO");
-  SpeedButton4 = MakeSpeedButton(Panel1, QRect(120, 8, 32, 32), "Zamknij", "KONIEC");
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-  connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-  connect(SpeedButton3, &QToolButton::clicked, this, [this] { GuardEvent([this] { SpeedButton3Click(); }); });
+  const ToolButton<Tffwsad> panelButtons[] = {
+      {&Tffwsad::SpeedButton1, QRect(8, 8, 32, 32), "Zaznacz wszystko", "WSZYSTKO",
+       &Tffwsad::SpeedButton1Click},
+      {&Tffwsad::SpeedButton2, QRect(40, 8, 32, 32), "Nie zaznaczaj niczego", "NIC",
+       &Tffwsad::SpeedButton2Click},
+      {&Tffwsad::SpeedButton3, QRect(80, 8, 32, 32), "Informacja o zaawansowaniu", "INFO",
+       &Tffwsad::SpeedButton3Click},
+      {&Tffwsad::SpeedButton4, QRect(120, 8, 32, 32), "Zamknij", "KONIEC", &Tffwsad::SpeedButton4Click},
+  };
+  MakeToolButtons(*this, Panel1, panelButtons);
 
   for (int d = 0; d < kWsadDimensions; ++d) {
     const int left = kColumnLeft + d * kColumnStep;
