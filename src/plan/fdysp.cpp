@@ -17,6 +17,7 @@
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/planlink.h"
@@ -392,6 +393,5 @@ void Tffdysp::LoadLayout(const TWindowLayout& layout) {
 }
 
 void Tffdysp::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

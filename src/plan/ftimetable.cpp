@@ -12,12 +12,12 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fretusz.h"
 #include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -216,14 +216,11 @@ void TTimetableWindow::SpeedButton4Click() {
 // ------------------------------------------------------------ the layout record
 
 void TTimetableWindow::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   FitGrid();
   CellEdi1->RefreshAll();
 }
 
 void TTimetableWindow::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

@@ -16,10 +16,10 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -358,15 +358,12 @@ bool Tffwolnesale::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tffwolnesale::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The columns are the window's; the rows follow the next slot shown.
   CellEdi1->SetIlx(kColumns);
   CellEdi1->RefreshAll();
 }
 
 void Tffwolnesale::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

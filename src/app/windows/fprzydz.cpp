@@ -20,12 +20,12 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fzaawans.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -365,16 +365,13 @@ void Tffprzydz::ColorGrid1Click() {
 // ------------------------------------------------------------ the record
 
 void Tffprzydz::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   FitGrid();  // the grid's size is the school's, whatever the file says
   CellEdi1->RefreshAll();
 }
 
 void Tffprzydz::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
   FitLayoutToLists(layout.grid);
 }
 

@@ -15,6 +15,7 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fzaawans.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
@@ -217,8 +218,7 @@ void Tffspos::LoadLayout(const TWindowLayout& layout) {
 }
 
 void Tffspos::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
   FitLayoutToLists(layout.grid);
 }
 
