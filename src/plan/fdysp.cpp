@@ -11,7 +11,6 @@
 #include "data/school.h"
 #include "engine/plan.h"
 #include "engine/plopcje.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
@@ -332,14 +331,7 @@ void Tffdysp::SpeedButton1Click() {
   }
 }
 
-void Tffdysp::ColorGrid1Click() {
-  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(editing_);
-  // The colour is the grid's, kept in the window's layout record.
-  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  CellEdi1->SetOczkoKolor(colour);
-  CellEdi1->RefreshAll();
-}
+void Tffdysp::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 void Tffdysp::SpeedButton2Click() {
   AnsiString title = "Kelto";

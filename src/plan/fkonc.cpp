@@ -12,7 +12,6 @@
 #include "data/school.h"
 #include "engine/iterator.h"
 #include "engine/missing.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/windowrecord.h"
@@ -194,15 +193,7 @@ void Tffkonc::CellEdi1ZmianaKomorki(int, int oldy) {
   CellEdi1->setFocus();
 }
 
-void Tffkonc::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffkonc::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ notices
 

@@ -7,7 +7,6 @@
 #include <QToolButton>
 
 #include "data/school.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
@@ -181,15 +180,7 @@ void TTimetableWindow::CellEdi1Akcja(int x, int y, unsigned&, int button, TShift
   plan->MoveCursorFor(k, uint32_t(m), true);
 }
 
-void TTimetableWindow::ColorGrid1Click() {
-  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(editing_);
-  // The colour is the grid's, kept in the window's layout record: the data
-  // file changes, and the other windows only repaint on the notice.
-  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  CellEdi1->SetOczkoKolor(colour);
-  CellEdi1->RefreshAll();
-}
+void TTimetableWindow::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 void TTimetableWindow::SpeedButton1Click() {
   PrintGrid(*CellEdi1, "Kelto");

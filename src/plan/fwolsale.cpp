@@ -313,15 +313,7 @@ void Tffwolnesale::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShift
   onShowAvailability(kind, index, slot);
 }
 
-void Tffwolnesale::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffwolnesale::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ notices
 

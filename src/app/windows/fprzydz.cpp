@@ -15,7 +15,6 @@
 #include "data/school.h"
 #include "grid/keys.h"
 #include "grid/miniedi.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
@@ -352,15 +351,7 @@ void Tffprzydz::CarryHoursOver() {
   CellEdi1->RefreshAll();
 }
 
-void Tffprzydz::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    TOwnEdit own(editing_);
-    // The colour lives in the window's record of the data file.
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffprzydz::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ the record
 

@@ -10,7 +10,6 @@
 #include "app/windows/progcells.h"
 #include "data/school.h"
 #include "grid/keys.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
@@ -187,15 +186,7 @@ void Tffspos::SpeedButton1Click() {
   CellEdi1->setFocus();
 }
 
-void Tffspos::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffspos::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ the record
 
