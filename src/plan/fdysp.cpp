@@ -11,12 +11,12 @@
 #include "data/school.h"
 #include "engine/plan.h"
 #include "engine/plopcje.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fplannaucz.h"
 #include "plan/fplansal.h"
 #include "plan/planlink.h"
@@ -327,14 +327,7 @@ void Tffdysp::SpeedButton1Click() {
   }
 }
 
-void Tffdysp::ColorGrid1Click() {
-  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(editing_);
-  // The colour is the grid's, kept in the window's layout record.
-  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  CellEdi1->SetOczkoKolor(colour);
-  CellEdi1->RefreshAll();
-}
+void Tffdysp::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 void Tffdysp::SpeedButton2Click() {
   AnsiString title = "Kelto";
@@ -388,6 +381,5 @@ void Tffdysp::LoadLayout(const TWindowLayout& layout) {
 }
 
 void Tffdysp::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

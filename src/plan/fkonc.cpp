@@ -12,16 +12,15 @@
 #include "data/school.h"
 #include "engine/iterator.h"
 #include "engine/missing.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fdysp.h"
 #include "plan/fmprzyd.h"
 #include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -192,15 +191,7 @@ void Tffkonc::CellEdi1ZmianaKomorki(int, int oldy) {
   CellEdi1->setFocus();
 }
 
-void Tffkonc::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffkonc::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ notices
 
@@ -251,15 +242,12 @@ void Tffkonc::FormClose() {
 }
 
 void Tffkonc::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The columns are the window's; the rows follow the next list shown.
   CellEdi1->SetIlx(kColumns);
   CellEdi1->RefreshAll();
 }
 
 void Tffkonc::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

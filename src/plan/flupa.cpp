@@ -16,10 +16,10 @@
 #include "engine/wsad.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/planlink.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -308,15 +308,12 @@ void Tfflupa::FormClose() {
 }
 
 void Tfflupa::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The columns are the window's; the rows follow the next cell shown.
   CellEdi1->SetIlx(4);
   CellEdi1->RefreshAll();
 }
 
 void Tfflupa::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

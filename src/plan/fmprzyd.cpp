@@ -11,9 +11,9 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 TOwned<Tffmprzydz> ffmprzydz;
@@ -261,15 +261,12 @@ bool Tffmprzydz::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tffmprzydz::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The columns are the window's; the rows follow the next resource shown.
   CellEdi1->SetIlx(kColumns);
   CellEdi1->RefreshAll();
 }
 
 void Tffmprzydz::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

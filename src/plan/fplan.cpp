@@ -30,6 +30,7 @@
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
 #include "grid/windows/fopcje.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fdysp.h"
 #include "plan/fkonc.h"
 #include "plan/flupa.h"
@@ -45,7 +46,6 @@
 #include "platform/help.h"
 #include "platform/inputguard.h"
 #include "platform/modal.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -458,16 +458,13 @@ void Tffplan::FollowData() {
 // ------------------------------------------------------------ the layout record
 
 void Tffplan::LoadLayout(const TWindowLayoutRecord& layout) {
-  if (busy_ || !FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (busy_ || !ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   FitGrid(*CellEdi1);
   CellEdi1->RefreshAll();
 }
 
 void Tffplan::SaveLayout(TWindowLayoutRecord& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }
 
 // ------------------------------------------------------------ following the cursor

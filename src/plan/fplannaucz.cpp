@@ -12,15 +12,15 @@ constexpr int kMarkRadius = 8;
 
 // No system menu, so no close box: the window is hidden by "Ukryj", Esc or the plan.
 const TTimetableDesign kDesign = {
-    "ffplannaucz",
-    "Plan nauczycieli",
-    "Plan nauczycieli ",
-    950,
-    QRect(167, 261, 450, 300),
-    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint,
-    TrailerWindow::ffnaucz,
-    IndexKind::Teacher,
-    "Tygodniowy plan lekcji w wersji nauczycielskiej",
+    .objectName = "ffplannaucz",
+    .caption = "Plan nauczycieli",
+    .panelCaption = "Plan nauczycieli ",
+    .helpContext = 950,
+    .bounds = QRect(167, 261, 450, 300),
+    .flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint,
+    .dataWindow = TrailerWindow::ffnaucz,
+    .noteKind = IndexKind::Teacher,
+    .pageText = "Tygodniowy plan lekcji w wersji nauczycielskiej",
 };
 }  // namespace
 

@@ -6,15 +6,15 @@ namespace {
 // The room window previews keys as the teacher window does, so that R and
 // Esc work wherever its focus is.
 const TTimetableDesign kDesign = {
-    "ffplansal",
-    "Plan izb lekcyjnych",
-    "Plan sal ",
-    960,
-    QRect(200, 108, 435, 300),
-    Qt::Window,
-    TrailerWindow::ffsale,
-    IndexKind::Room,
-    "Tygodniowy plan lekcji dla sal",
+    .objectName = "ffplansal",
+    .caption = "Plan izb lekcyjnych",
+    .panelCaption = "Plan sal ",
+    .helpContext = 960,
+    .bounds = QRect(200, 108, 435, 300),
+    .flags = Qt::Window,
+    .dataWindow = TrailerWindow::ffsale,
+    .noteKind = IndexKind::Room,
+    .pageText = "Tygodniowy plan lekcji dla sal",
 };
 }  // namespace
 

@@ -7,17 +7,16 @@
 #include <QToolButton>
 
 #include "data/school.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fretusz.h"
 #include "plan/planlink.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -184,15 +183,7 @@ void TTimetableWindow::CellEdi1Akcja(int x, int y, unsigned&, int button, TShift
   plan->MoveCursorFor(k, uint32_t(m), true);
 }
 
-void TTimetableWindow::ColorGrid1Click() {
-  const TColor colour = TPaletteColor(ColorGrid1->ForegroundIndex()).Color;
-  TOwnEdit own(editing_);
-  // The colour is the grid's, kept in the window's layout record: the data
-  // file changes, and the other windows only repaint on the notice.
-  TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  CellEdi1->SetOczkoKolor(colour);
-  CellEdi1->RefreshAll();
-}
+void TTimetableWindow::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 void TTimetableWindow::SpeedButton1Click() {
   PrintGrid(*CellEdi1, "Kelto");
@@ -219,14 +210,11 @@ void TTimetableWindow::SpeedButton4Click() {
 // ------------------------------------------------------------ the layout record
 
 void TTimetableWindow::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   FitGrid();
   CellEdi1->RefreshAll();
 }
 
 void TTimetableWindow::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

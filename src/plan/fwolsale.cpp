@@ -16,10 +16,10 @@
 #include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -312,15 +312,7 @@ void Tffwolnesale::CellEdi1Akcja(int x, int y, unsigned& key, int button, TShift
   onShowAvailability(kind, index, slot);
 }
 
-void Tffwolnesale::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffwolnesale::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ notices
 
@@ -357,15 +349,12 @@ bool Tffwolnesale::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tffwolnesale::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The columns are the window's; the rows follow the next slot shown.
   CellEdi1->SetIlx(kColumns);
   CellEdi1->RefreshAll();
 }
 
 void Tffwolnesale::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

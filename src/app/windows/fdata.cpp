@@ -19,12 +19,12 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fopcje.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fdysp.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -254,17 +254,14 @@ void TDataListWindow::SpeedButton2Click() {
 // ------------------------------------------------------------ the record
 
 void TDataListWindow::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   CellEdi1->SetIlx(design_.columns);  // the columns are the window's, whatever the file says
   FitRows();
   CellEdi1->RefreshAll();
 }
 
 void TDataListWindow::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }
 
 TColor TDataListWindow::CellColour() const { return CellEdi1->OczkoKolor(); }

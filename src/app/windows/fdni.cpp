@@ -21,11 +21,11 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -405,17 +405,14 @@ void Tffdni::SpinEdit1Change() {
 // ------------------------------------------------------------ the record
 
 void Tffdni::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The record's row count stands; the columns are the days.
-  CellEdi1->ApplyLayout(layout.grid);
   FitColumns();
   CellEdi1->RefreshAll();
 }
 
 void Tffdni::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }
 
 TColor Tffdni::CellColour() const { return CellEdi1->OczkoKolor(); }

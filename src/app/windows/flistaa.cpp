@@ -13,11 +13,11 @@
 #include "data/school.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
 #include "platform/modal.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -222,13 +222,10 @@ bool Tfflistaa::eventFilter(QObject* watched, QEvent* event) {
 // ------------------------------------------------------------ the record
 
 void Tfflistaa::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   CellEdi1->SetIlx(1);  // the one column is the window's, whatever the file says
 }
 
 void Tfflistaa::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

@@ -10,7 +10,19 @@
 
 namespace {
 const TDataWindowDesign kDesign = {
-    "ffnaucz", "Nauczyciele.", 120, QRect(40, 188, 456, 245), 4, 36, 13, 60, 13, TChange::Teachers, 14, 120};
+    .objectName = "ffnaucz",
+    .caption = "Nauczyciele.",
+    .helpContext = 120,
+    .bounds = QRect(40, 188, 456, 245),
+    .columns = 4,
+    .headerWidth = 36,
+    .headerHeight = 13,
+    .columnWidth = 60,
+    .rowHeight = 13,
+    .kind = TChange::Teachers,
+    .emptyError = 14,
+    .closeButtonX = 120,
+};
 constexpr const char* kHeaders[] = {"Nazwisko", "Imię", "Liczba okien", "Dyspozycja"};
 constexpr int kNameLength = 40;
 constexpr int kGapsColumn = 2;

@@ -4,12 +4,20 @@
 #include "plan/fdysp.h"
 
 namespace {
-const TDataWindowDesign kDesign = {"ffoddz", "Oddziały uczniowskie.",
-                                   130,      QRect(62, 214, 411, 249),
-                                   2,        30,
-                                   13,       180,
-                                   13,       TChange::Classes,
-                                   20,       122};
+const TDataWindowDesign kDesign = {
+    .objectName = "ffoddz",
+    .caption = "Oddziały uczniowskie.",
+    .helpContext = 130,
+    .bounds = QRect(62, 214, 411, 249),
+    .columns = 2,
+    .headerWidth = 30,
+    .headerHeight = 13,
+    .columnWidth = 180,
+    .rowHeight = 13,
+    .kind = TChange::Classes,
+    .emptyError = 20,
+    .closeButtonX = 122,
+};
 constexpr const char* kHeaders[] = {"Nazwa", "Dyspozycja"};
 constexpr int kNameLength = 20;
 constexpr int kDyspColumn = 1;

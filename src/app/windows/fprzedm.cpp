@@ -15,8 +15,20 @@
 #include "platform/qtext.h"
 
 namespace {
-const TDataWindowDesign kDesign = {"ffprzedm", "Przedmioty.", 140, QRect(108, 306, 500, 300), 3,  30,
-                                   26,         150,           13,  TChange::Subjects,         25, 120};
+const TDataWindowDesign kDesign = {
+    .objectName = "ffprzedm",
+    .caption = "Przedmioty.",
+    .helpContext = 140,
+    .bounds = QRect(108, 306, 500, 300),
+    .columns = 3,
+    .headerWidth = 30,
+    .headerHeight = 26,
+    .columnWidth = 150,
+    .rowHeight = 13,
+    .kind = TChange::Subjects,
+    .emptyError = 25,
+    .closeButtonX = 120,
+};
 constexpr const char* kHeaders[] = {"Nazwa", "Dzielony z", "Zespoły"};
 constexpr int kNameColumn = 0, kPartnerColumn = 1, kGroupsColumn = 2;
 constexpr int kNameLength = 40;

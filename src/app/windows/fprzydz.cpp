@@ -15,17 +15,16 @@
 #include "data/school.h"
 #include "grid/keys.h"
 #include "grid/miniedi.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fzaawans.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -346,29 +345,18 @@ void Tffprzydz::CarryHoursOver() {
   CellEdi1->RefreshAll();
 }
 
-void Tffprzydz::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    TOwnEdit own(editing_);
-    // The colour lives in the window's record of the data file.
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffprzydz::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ the record
 
 void Tffprzydz::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   FitGrid();  // the grid's size is the school's, whatever the file says
   CellEdi1->RefreshAll();
 }
 
 void Tffprzydz::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
   FitLayoutToLists(layout.grid);
 }
 

@@ -11,7 +11,19 @@
 
 namespace {
 const TDataWindowDesign kDesign = {
-    "ffsale", "Izby lekcyjne.", 160, QRect(105, 263, 512, 322), 5, 30, 13, 90, 13, TChange::Rooms, 29, 120};
+    .objectName = "ffsale",
+    .caption = "Izby lekcyjne.",
+    .helpContext = 160,
+    .bounds = QRect(105, 263, 512, 322),
+    .columns = 5,
+    .headerWidth = 30,
+    .headerHeight = 13,
+    .columnWidth = 90,
+    .rowHeight = 13,
+    .kind = TChange::Rooms,
+    .emptyError = 29,
+    .closeButtonX = 120,
+};
 constexpr const char* kHeaders[] = {"Nazwa", "1. Należy do", "2. Należy do", "3. Należy do", "Dyspozycja"};
 constexpr int kNameLength = 20;
 constexpr int kFirstOwnerColumn = 1, kLastOwnerColumn = 3;

@@ -10,11 +10,11 @@
 #include "app/windows/progcells.h"
 #include "data/school.h"
 #include "grid/keys.h"
-#include "grid/palette.h"
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "plan/fzaawans.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
@@ -180,15 +180,7 @@ void Tffspos::SpeedButton1Click() {
   CellEdi1->setFocus();
 }
 
-void Tffspos::ColorGrid1Click() {
-  CellEdi1->SetOczkoKolor(TPaletteColor(ColorGrid1->ForegroundIndex()).Color);
-  {
-    // The colour lives in the window's record of the data file.
-    TOwnEdit own(editing_);
-    TEditScope edit(TChange::WindowRecord, TEditScope::Counted);
-  }
-  CellEdi1->RefreshAll();
-}
+void Tffspos::ColorGrid1Click() { ChooseGridColour(*CellEdi1, *ColorGrid1, editing_); }
 
 // ------------------------------------------------------------ the record
 
@@ -211,8 +203,7 @@ void Tffspos::LoadLayout(const TWindowLayout& layout) {
 }
 
 void Tffspos::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
   FitLayoutToLists(layout.grid);
 }
 

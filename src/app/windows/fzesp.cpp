@@ -13,10 +13,10 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -238,15 +238,12 @@ bool Tffzesp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Tffzesp::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   // The matrix's size, whatever the file says.
   CellEdi1->SetIlx(kMembers);
   CellEdi1->SetIly(kGroups);
 }
 
 void Tffzesp::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

@@ -20,13 +20,13 @@
 #include "grid/windows/bindgrid.h"
 #include "grid/windows/celledi.h"
 #include "grid/windows/fdruk.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
 #include "platform/guard.h"
 #include "platform/help.h"
 #include "platform/modal.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 #include "platform/shell.h"
 
@@ -378,15 +378,12 @@ void Tffautomat::JobDone(uint32_t row) { CellEdi1->RefreshRow(int(row)); }
 // ------------------------------------------------------------ the record
 
 void Tffautomat::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   CellEdi1->SetIlx(kColumns);  // the columns are the window's, whatever the file says
   FitRows();
   CellEdi1->RefreshAll();
 }
 
 void Tffautomat::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

@@ -17,11 +17,11 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/controls.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
 #include "platform/modal.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -377,13 +377,10 @@ void Tfflistab::CellEdi1GrafOczko(int x, int y, int x0, int y0) {
 // ------------------------------------------------------------ the record
 
 void Tfflistab::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   CellEdi1->SetIlx(kColumns);  // the columns are the window's, whatever the file says
 }
 
 void Tfflistab::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }

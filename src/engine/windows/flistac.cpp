@@ -11,10 +11,10 @@
 #include "grid/windows/celledi.h"
 #include "grid/windows/cellpainter.h"
 #include "grid/windows/fopcje.h"
+#include "grid/windows/windowrecord.h"
 #include "platform/controls.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
-#include "platform/placement.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -184,13 +184,10 @@ void Tfflistac::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tfflistac::LoadLayout(const TWindowLayout& layout) {
-  if (!FromAWindow(layout)) return;
-  ApplyBounds(*this, layout.bounds);
-  CellEdi1->ApplyLayout(layout.grid);
+  if (!ApplyWindowRecord(*this, *CellEdi1, layout)) return;
   CellEdi1->SetIlx(kColumns);
 }
 
 void Tfflistac::SaveLayout(TWindowLayout& layout) const {
-  layout.bounds = BoundsOf(*this);
-  layout.grid = CellEdi1->ProduceLayout();
+  layout = ProduceWindowRecord(*this, *CellEdi1);
 }
