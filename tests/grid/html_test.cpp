@@ -303,9 +303,29 @@ TEST_F(HtmlTest, PageTakesTheSettingsRecordsLabels) {
   EXPECT_EQ(HtmlDoc::Attr(doc.All("td")[0], "bgcolor"), "<none>");
 }
 
-// The value of a rule's font-family as a browser reads the CSS string: the
-// name between the quotes with its escapes undone; "" when the rule has none
-// or its string does not end.
+// A code point in UTF-8.
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += char(cp);
+  } else if (cp < 0x800) {
+    out += char(0xC0 | (cp >> 6));
+    out += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += char(0xE0 | (cp >> 12));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  } else {
+    out += char(0xF0 | (cp >> 18));
+    out += char(0x80 | ((cp >> 12) & 0x3F));
+    out += char(0x80 | ((cp >> 6) & 0x3F));
+    out += char(0x80 | (cp & 0x3F));
+  }
+}
+
+// The value of a rule's font-family as a browser reads the CSS string of a
+// windows-1250 page, in UTF-8: the name between the quotes, each byte as the
+// page's code page reads it and each escape as the code point it names (not
+// a byte of the page); "" when the rule has none or its string does not end.
 std::string CssFontFamily(const std::string& sheet, const std::string& selector) {
   const size_t rule = sheet.find(selector + " {");
   if (rule == std::string::npos) return "";
@@ -318,22 +338,31 @@ std::string CssFontFamily(const std::string& sheet, const std::string& selector)
     if (c == '"') return name;
     if (c == '\n' || c == '\r') return "";  // a bare line end breaks the string
     if (c != '\\') {
-      name += c;
+      AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(c)));
       continue;
     }
     size_t j = i + 1, digits = 0;
-    unsigned code = 0;
+    char32_t code = 0;
     while (j < sheet.size() && digits < 6 && std::isxdigit(static_cast<unsigned char>(sheet[j]))) {
-      code = code * 16 + unsigned(std::stoi(std::string(1, sheet[j]), nullptr, 16));
+      code = code * 16 + char32_t(std::stoi(std::string(1, sheet[j]), nullptr, 16));
       ++j, ++digits;
     }
     if (digits == 0) {
-      if (j < sheet.size()) name += sheet[j];
+      if (j < sheet.size() && sheet[j] == '\r' && j + 1 < sheet.size() && sheet[j + 1] == '\n') ++j;
+      // An escaped line end continues the string; any other sign stands for itself.
+      if (j < sheet.size() && sheet[j] != '\n' && sheet[j] != '\r' && sheet[j] != '\f')
+        AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(sheet[j])));
       i = j;
       continue;
     }
-    if (j < sheet.size() && sheet[j] == ' ') ++j;
-    name += char(code);
+    // One white space sign after the digits ends the escape.
+    if (j + 1 < sheet.size() && sheet[j] == '\r' && sheet[j + 1] == '\n')
+      j += 2;
+    else if (j < sheet.size() && std::string(" \t\n\r\f").find(sheet[j]) != std::string::npos)
+      ++j;
+    // Zero, a surrogate or past the last code point reads as the replacement sign.
+    if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
+    AppendUtf8(name, code);
     i = j - 1;
   }
   return "";
@@ -344,7 +373,7 @@ TEST_F(HtmlTest, HostileFontNamesStayInsideTheStyleSheet) {
   const struct {
     const char* name;
     std::string font;
-    std::string shown;  // the name the browser reads from the rules
+    std::string shown;  // the name the browser reads from the rules, in the page's code page
   } cases[] = {
       {"quotes", "Ar\"ial'", "Ar\"ial'"},
       {"a backslash before the quote", "Arial\\\"", "Arial\\\""},
@@ -392,7 +421,7 @@ TEST_F(HtmlTest, HostileFontNamesStayInsideTheStyleSheet) {
     const std::string sheet = HtmlDoc::Text(doc.All("style")[0]);
     for (const char* selector : {"body", "th", "td"}) {
       SCOPED_TRACE(selector);
-      EXPECT_EQ(CssFontFamily(page, selector), c.shown);
+      EXPECT_EQ(CssFontFamily(page, selector), cp1250::ToUtf8(c.shown));
       const Decls decls = RuleDeclarations(sheet, selector);
       ASSERT_GE(decls.size(), 6u);
       const size_t at = selector == std::string("body") ? 0 : 1;

@@ -1,10 +1,12 @@
 // What the plan window's cells show and mark, the commands that change the
 // class records directly (locks and entry bans), the cursor moved for other
 // windows, the layout record, and opening and clearing the plan.
+#include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
 
 #include "engine/windows/fplopcje.h"
 #include "grid/windows/fdruk.h"
@@ -72,11 +74,42 @@ TEST_F(PlanWindowTest, TwelveLessonsShowTenStripsAndCopyTheFirstLessonOnly) {
   ASSERT_EQ(strips.size(), 10u);
   EXPECT_EQ(strips[9], U("Matematyka\r\nKowalski\r\n101"));
   EXPECT_EQ(Copied(1, 1), U("Matematyka\r\nKowalski\r\n101"));
-  // Nothing ticked: still one strip per lesson, all empty.
-  plan->Pokazujprzedmiot->trigger();
-  plan->Pokazujnauczyciela->trigger();
-  plan->Pokazujsale->trigger();
-  EXPECT_EQ(Strips(1, 1), std::vector<QString>(10, QString()));
+}
+
+// Each tick of "Co widać?" takes its own line out of every strip, and only
+// its own; "Pokazuj oddział" takes nothing from the plan's cells.
+TEST_F(PlanWindowTest, EachTickTakesItsOwnLineOutOfEveryStrip) {
+  SmallSchool();
+  SchoolBuilder().Lesson(Slot(0, 0), 0, 0, 0, 0).Lesson(Slot(0, 0), 0, 1, 1, 1);
+  Open();
+  struct Case {
+    const char* name;
+    std::vector<QAction*> off;
+    std::vector<std::string> strips;  // UTF-8
+  };
+  const Case cases[] = {
+      {"all ticked", {}, {"Matematyka\r\nKowalski\r\n101", "Fizyka\r\nNowak\r\n102"}},
+      {"no class", {plan->Pokazujoddzial}, {"Matematyka\r\nKowalski\r\n101", "Fizyka\r\nNowak\r\n102"}},
+      {"no subject", {plan->Pokazujprzedmiot}, {"Kowalski\r\n101", "Nowak\r\n102"}},
+      {"no teacher", {plan->Pokazujnauczyciela}, {"Matematyka\r\n101", "Fizyka\r\n102"}},
+      {"no room", {plan->Pokazujsale}, {"Matematyka\r\nKowalski", "Fizyka\r\nNowak"}},
+      // Still one strip per lesson, all empty.
+      {"nothing", {plan->Pokazujprzedmiot, plan->Pokazujnauczyciela, plan->Pokazujsale}, {"", ""}},
+  };
+  const std::vector<QAction*> ticks = {plan->Pokazujnauczyciela, plan->Pokazujoddzial, plan->Pokazujprzedmiot,
+                                       plan->Pokazujsale};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Pressed as a user would, until just the case's ticks are off.
+    for (QAction* a : ticks) {
+      const bool on = std::find(c.off.begin(), c.off.end(), a) == c.off.end();
+      if (a->isChecked() != on) a->trigger();
+    }
+    std::vector<std::string> shown;
+    for (const QString& strip : Strips(1, 1)) shown.push_back(strip.toStdString());
+    EXPECT_EQ(shown, c.strips);
+    EXPECT_EQ(Copied(1, 1).toStdString(), c.strips[0]);
+  }
 }
 
 TEST_F(PlanWindowTest, ARetouchNoteReplacesTheLessonsOnWhite) {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 
 #include "grid/windows/fdruk.h"
 #include "grid/windows/fhtml.h"
@@ -112,6 +113,9 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
       .Placed(Slot(0, 0), 0, 1)
       .Placed(Slot(0, 0), 0, 2);
   Open();
+  // A colour rule other than the first, as a user picks it: a pressed rule
+  // goes back to this one, not to the first.
+  plan->SalaKolor->trigger();
   // A print, a page for the web or the options that got through would open
   // their dialogs unanswered.
   ffdruk.Create();
@@ -130,15 +134,18 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
     return on;
   };
   const std::vector<bool> ticksBefore = ticks();
+  const TTimetableView viewBefore = plan->View();
   const TPlanOptions optionsBefore = PlanSettings.options;
   for (QToolButton* t : plan->SmallButtons) PostClick(t);
   for (QWidget* w : {static_cast<QWidget*>(plan->SpeedButton9), static_cast<QWidget*>(plan->SpeedButton12),
                      static_cast<QWidget*>(plan->SpeedButton8), static_cast<QWidget*>(plan->CheckBox1)})
     PostClick(w);
-  // The menu's items, as a press in an open menu triggers them.
-  for (QAction* a : {plan->Drukuj1, plan->Modyfikuj1, plan->Ustawdopracyautomatycznej1, plan->Pokazujsale,
-                     plan->Pokazujnauczyciela, plan->NauczKolor, plan->auxiliaryItems[2], plan->Blokujoczko1,
-                     plan->Odblokujwszystkieoczka1, plan->Wstawzakazwpisu1})
+  // The menu's items, as a press in an open menu triggers them; the ticks of
+  // "Co widać?" last, so that no later item put back reads the whole view
+  // again and hides a view left flipped.
+  for (QAction* a : {plan->Drukuj1, plan->Modyfikuj1, plan->Ustawdopracyautomatycznej1, plan->NauczKolor,
+                     plan->auxiliaryItems[2], plan->Blokujoczko1, plan->Odblokujwszystkieoczka1,
+                     plan->Wstawzakazwpisu1, plan->Pokazujsale, plan->Pokazujnauczyciela})
     QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
   bool busySeen = false;
   QTimer::singleShot(0, [&] { busySeen = plan->Busy(); });
@@ -156,7 +163,13 @@ TEST_F(PlanWindowTest, TheRemovalLoopRefusesEveryNewCommand) {
   EXPECT_EQ(modal::UnansweredCount(), 0);  // no insert, print, page or options ran
   for (size_t i = 0; i < toggles.size(); ++i) EXPECT_EQ(plan->SmallButtons[i]->isChecked(), toggles[i]) << i + 1;
   EXPECT_EQ(ticks(), ticksBefore);
-  EXPECT_TRUE(plan->BezKoloru->isChecked());
+  EXPECT_TRUE(plan->SalaKolor->isChecked());
+  // What the other windows are handed is the view in force, not the pressed one.
+  const auto fields = [](const TTimetableView& v) {
+    return std::make_tuple(v.showClass, v.showSubject, v.showTeacher, v.showRoom, int(v.colour));
+  };
+  EXPECT_EQ(fields(plan->View()), fields(viewBefore));
+  EXPECT_EQ(int(plan->View().colour), int(TTimetableView::RoomColour));
   EXPECT_FALSE(plan->CheckBox1->isChecked());
   EXPECT_TRUE(PlanSettings.options == optionsBefore);
   EXPECT_EQ((*Oddzialy)[0].lockedCells[0], 0);
