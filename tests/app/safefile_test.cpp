@@ -578,9 +578,9 @@ class SeamDisk : public TSafeFileLayer {
   off_t failAt = 0;
 
  protected:
-  int OpenUnnamed(const std::string& dir) override {
+  int OpenUnnamed(const std::string& dir, mode_t mode) override {
     if (refuseUnnamed) return errno = EOPNOTSUPP, -1;
-    return TSafeFileLayer::OpenUnnamed(dir);
+    return TSafeFileLayer::OpenUnnamed(dir, mode);
   }
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override {
     if (refuseAttributes) return errno = EOPNOTSUPP, -1;
@@ -917,6 +917,53 @@ TEST_F(SafeFileTest, TheAccessListAndAttributesStayAsTheyWere) {
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.fileAcl ? 0660u : 0640u);
     EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+  }
+}
+
+// A new file gets what any program's new file gets there: the folder's
+// default access list as a plain create applies it, or the umask's mode.
+TEST_F(SafeFileTest, ANewFileGetsWhatAPlainCreateGetsInItsFolder) {
+  ASSERT_NE(Shell("command -v getfacl && command -v setfacl"), "")
+      << "getfacl and setfacl (package acl) are missing";
+  const struct {
+    const char* name;
+    bool folderDefault;  // the folder gives new files daemon's write access
+    bool unnamed;
+    mode_t umask;
+  } cases[] = {
+      {"no list, the umask", false, true, 027},
+      {"no list, the umask, a named temporary file", false, false, 027},
+      {"the folder's default list", true, true, 022},
+      {"the folder's default list, a named temporary file", true, false, 022},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("new" + std::to_string(n++)).c_str());
+    if (c.folderDefault) {
+      const std::string r = Shell("setfacl -d -m u:daemon:rw- '" + d.string() + "'");
+      if (r.find("Operation not supported") != std::string::npos)
+        GTEST_SKIP() << "the file system of " << root << " has no access lists: " << r;
+      ASSERT_EQ(r, "");
+    }
+    ::umask(c.umask);
+    ASSERT_EQ(Shell("touch '" + (d / "touched").string() + "'"), "");
+    SeamDisk disk;
+    disk.refuseUnnamed = !c.unnamed;
+    static_cast<IFileLayer&>(disk).WriteFileBytes(d / "plan.tmr", kNew);
+    ::umask(022);
+    EXPECT_EQ(Read(d / "plan.tmr"), kNew);
+    const std::string touched = Acl(d / "touched");
+    if (c.folderDefault) {
+      ASSERT_NE(touched.find("mask::rw-"), std::string::npos) << touched;
+    }
+    EXPECT_EQ(Acl(d / "plan.tmr"), touched);
+    struct stat saved {};
+    struct stat plain {};
+    ASSERT_EQ(::stat((d / "plan.tmr").c_str(), &saved), 0);
+    ASSERT_EQ(::stat((d / "touched").c_str(), &plain), 0);
+    EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr", "touched"}));
   }
 }
 
