@@ -66,13 +66,6 @@ std::filesystem::path FolderOf(const std::filesystem::path& target) {
   return dir.empty() ? std::filesystem::path(".") : dir;
 }
 
-// What a plain create would give a new name.
-mode_t NewFileMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
 std::string RandomSuffix() {
   static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -170,21 +163,26 @@ std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& pa
   return {};
 }
 
-int TSafeFileLayer::OpenUnnamed(const std::string& dir) {
-  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+int TSafeFileLayer::OpenUnnamed(const std::string& dir, mode_t mode) {
+  return ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 
-int TSafeFileLayer::CreateTemp(const std::string& dir, const std::string& prefix, std::string& name) {
+int TSafeFileLayer::CreateTemp(const std::string& dir, const std::string& prefix, std::string& name,
+                               mode_t mode) {
   name.clear();
   if (unnamedTemp_) {
-    int fd = OpenUnnamed(dir);
+    int fd = OpenUnnamed(dir, mode);
     // Only a system or file system without unnamed files falls back.
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
   }
-  std::string templ = (std::filesystem::path(dir) / (prefix + "XXXXXX")).string();
-  int fd = ::mkostemp(templ.data(), O_CLOEXEC);
-  if (fd >= 0) name = templ;
-  return fd;
+  // As mkostemp, which would create every file 0600.
+  for (int tries = 0; tries < 100; ++tries) {
+    const std::string templ = (std::filesystem::path(dir) / (prefix + RandomSuffix())).string();
+    int fd = ::open(templ.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) name = templ;
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return errno = EEXIST, -1;
 }
 
 int TSafeFileLayer::SetOwner(int fd, uid_t uid, gid_t gid) { return ::fchown(fd, uid, gid); }
@@ -282,10 +280,13 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
   const std::string prefix = TempPrefix(target);
   RemoveLeftovers(dir, prefix);
 
+  // A new file is created as a plain create makes it, the folder's default
+  // access list applied; a mode set afterwards would narrow that list's mask.
+  const bool plainNew = !old && !mode;
   std::string temp;
   int fd = -1;
   for (int tries = 0;; ++tries) {
-    fd = CreateTemp(dir.string(), prefix, temp);
+    fd = CreateTemp(dir.string(), prefix, temp, plainNew ? 0666 : 0600);
     if (fd < 0) {
       // A folder the user may not write still lets the file itself be written.
       if (old && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
@@ -327,7 +328,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
     }
   }
   // After the owner: a change of owner clears the set-id bits.
-  if (SetMode(fd, old ? old->st_mode & 07777 : mode ? mode : NewFileMode()) != 0) abandon("chmod", errno);
+  if (!plainNew && SetMode(fd, old ? old->st_mode & 07777 : mode) != 0) abandon("chmod", errno);
   // Without its access list or attributes the new file could let in whom the
   // old one kept out; written in place, the file keeps them.
   if (old && !CopyAttributes(target, fd)) {

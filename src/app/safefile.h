@@ -38,11 +38,12 @@ class TSafeFileLayer : public PlainFileLayer {
  protected:
   // The steps, each as the system call it wraps (-1 and errno on failure), so
   // that a test can make any one of them fail.
-  // A temporary file in the folder: unnamed where the system allows (`name`
-  // left empty), else under `prefix` plus six random characters.
-  virtual int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name);
+  // A temporary file in the folder, created with `mode` (the umask or the
+  // folder's default access list applied): unnamed where the system allows
+  // (`name` left empty), else under `prefix` plus six random characters.
+  virtual int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name, mode_t mode);
   // open(O_TMPFILE); a file system without unnamed files fails it.
-  virtual int OpenUnnamed(const std::string& dir);
+  virtual int OpenUnnamed(const std::string& dir, mode_t mode);
   virtual int SetAttribute(int fd, const char* name, const void* value, size_t size);  // fsetxattr
   virtual int SetOwner(int fd, uid_t uid, gid_t gid);                                  // fchown
   virtual int SetMode(int fd, mode_t mode);                                            // fchmod
@@ -58,8 +59,9 @@ class TSafeFileLayer : public PlainFileLayer {
   bool unnamedTemp_ = true;
 
  private:
-  // `old` null: a new file of `mode`; else the old file's owner, mode and
-  // attributes are carried over, and where they cannot be it goes in place.
+  // `old` null: a new file of `mode`, with none as a plain create makes it;
+  // else the old file's owner, mode and attributes are carried over, and
+  // where they cannot be it goes in place.
   void Replace(const std::filesystem::path& target, const struct stat* old, const std::vector<uint8_t>& bytes,
                mode_t mode = 0);
   void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);

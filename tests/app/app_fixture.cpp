@@ -25,9 +25,10 @@ QStringList FolderEntries(const QString& dir) {
   return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-int FailingDisk::CreateTemp(const std::string& dir, const std::string& prefix, std::string& name) {
+int FailingDisk::CreateTemp(const std::string& dir, const std::string& prefix, std::string& name,
+                            mode_t mode) {
   if (step_ == Create) return errno = ENOSPC, -1;
-  return TSafeFileLayer::CreateTemp(dir, prefix, name);
+  return TSafeFileLayer::CreateTemp(dir, prefix, name, mode);
 }
 
 int FailingDisk::SetOwner(int fd, uid_t uid, gid_t gid) {

@@ -108,7 +108,7 @@ class FailingDisk : public TSafeFileLayer {
   int interruptions = 0;
 
  protected:
-  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name) override;
+  int CreateTemp(const std::string& dir, const std::string& prefix, std::string& name, mode_t mode) override;
   int SetOwner(int fd, uid_t uid, gid_t gid) override;
   int SetMode(int fd, mode_t mode) override;
   ssize_t WriteSome(int fd, const uint8_t* data, size_t n) override;

@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -578,9 +579,9 @@ class SeamDisk : public TSafeFileLayer {
   off_t failAt = 0;
 
  protected:
-  int OpenUnnamed(const std::string& dir) override {
+  int OpenUnnamed(const std::string& dir, mode_t mode) override {
     if (refuseUnnamed) return errno = EOPNOTSUPP, -1;
-    return TSafeFileLayer::OpenUnnamed(dir);
+    return TSafeFileLayer::OpenUnnamed(dir, mode);
   }
   int SetAttribute(int fd, const char* name, const void* value, size_t size) override {
     if (refuseAttributes) return errno = EOPNOTSUPP, -1;
@@ -920,6 +921,53 @@ TEST_F(SafeFileTest, TheAccessListAndAttributesStayAsTheyWere) {
   }
 }
 
+// A new file gets what any program's new file gets there: the folder's
+// default access list as a plain create applies it, or the umask's mode.
+TEST_F(SafeFileTest, ANewFileGetsWhatAPlainCreateGetsInItsFolder) {
+  ASSERT_NE(Shell("command -v getfacl && command -v setfacl"), "")
+      << "getfacl and setfacl (package acl) are missing";
+  const struct {
+    const char* name;
+    bool folderDefault;  // the folder gives new files daemon's write access
+    bool unnamed;
+    mode_t umask;
+  } cases[] = {
+      {"no list, the umask", false, true, 027},
+      {"no list, the umask, a named temporary file", false, false, 027},
+      {"the folder's default list", true, true, 022},
+      {"the folder's default list, a named temporary file", true, false, 022},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("new" + std::to_string(n++)).c_str());
+    if (c.folderDefault) {
+      const std::string r = Shell("setfacl -d -m u:daemon:rw- '" + d.string() + "'");
+      if (r.find("Operation not supported") != std::string::npos)
+        GTEST_SKIP() << "the file system of " << root << " has no access lists: " << r;
+      ASSERT_EQ(r, "");
+    }
+    ::umask(c.umask);
+    ASSERT_EQ(Shell("touch '" + (d / "touched").string() + "'"), "");
+    SeamDisk disk;
+    disk.refuseUnnamed = !c.unnamed;
+    static_cast<IFileLayer&>(disk).WriteFileBytes(d / "plan.tmr", kNew);
+    ::umask(022);
+    EXPECT_EQ(Read(d / "plan.tmr"), kNew);
+    const std::string touched = Acl(d / "touched");
+    if (c.folderDefault) {
+      ASSERT_NE(touched.find("mask::rw-"), std::string::npos) << touched;
+    }
+    EXPECT_EQ(Acl(d / "plan.tmr"), touched);
+    struct stat saved {};
+    struct stat plain {};
+    ASSERT_EQ(::stat((d / "plan.tmr").c_str(), &saved), 0);
+    ASSERT_EQ(::stat((d / "touched").c_str(), &plain), 0);
+    EXPECT_EQ(saved.st_mode & 07777, plain.st_mode & 07777);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr", "touched"}));
+  }
+}
+
 // Two programs saving one file at once: neither's clean-up takes the other's
 // temporary file, the file is always one of theirs whole, nothing stays.
 TEST_F(SafeFileTest, TwoProgramsSavingOneFileBothSucceed) {
@@ -974,6 +1022,10 @@ TEST_F(SafeFileTest, TwoProgramsSavingOneFileBothSucceed) {
 // A save refuses at once what is not a file, with message 3 and the reason.
 TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
   const fs::path d = Folder("kinds");
+  // The test's own device with the null device's numbers, never a device of
+  // the system's: a save that took it for a file replaces only this one.
+  const fs::path device = Folder("devices") / "null";
+  std::string noDevice;
   const struct {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -981,7 +1033,15 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
   } cases[] = {
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
        "it is a named pipe"},
-      {"a link to a device", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "it is a device"},
+      {"a link to a device",
+       [&](const fs::path& p) {
+         if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+           noDevice = std::strerror(errno);
+           return;
+         }
+         fs::create_symlink(device, p);
+       },
+       "it is a device"},
       {"a socket",
        [](const fs::path& p) {
          const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -995,10 +1055,19 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "(open): Is a directory"},
   };
   int n = 0;
+  std::vector<std::string> made;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path target = d / ("t" + std::to_string(n++) + ".tmr");
     c.make(target);
+    if (!fs::exists(fs::symlink_status(target))) {
+      // Only the superuser, outside a container that forbids it, makes a device.
+      ASSERT_NE(noDevice, "") << "no target was made";
+      std::cout << "[ SKIPPED  ] the row \"" << c.name << "\": no device can be made here: " << noDevice
+                << "\n";
+      continue;
+    }
+    made.push_back(target.filename().string());
     const auto started = std::chrono::steady_clock::now();
     bool threw = false, skipped = false;
     const std::string detail = RunAs(
@@ -1020,9 +1089,15 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
     EXPECT_NE(detail.find(c.reason), std::string::npos) << detail;
   }
   // Nothing was made or changed beside them.
-  EXPECT_EQ(Entries(d), std::vector<std::string>({"t0.tmr", "t1.tmr", "t2.tmr", "t3.tmr"}));
+  EXPECT_EQ(Entries(d), made);
   EXPECT_TRUE(fs::is_fifo(d / "t0.tmr"));
-  EXPECT_TRUE(fs::is_symlink(d / "t1.tmr"));
+  if (noDevice.empty()) {
+    EXPECT_TRUE(fs::is_symlink(d / "t1.tmr"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3)) << "the device was replaced";
+    EXPECT_EQ(Entries(device.parent_path()), std::vector<std::string>({"null"}));
+  }
 }
 
 }  // namespace
