@@ -39,6 +39,7 @@
 #include "plan/fretusz.h"
 #include "plan/fwolsale.h"
 #include "plan/fzaawans.h"
+#include "plan/slotrows.h"
 #include "plan/ttcells.h"
 #include "platform/controls.h"
 #include "platform/cursor.h"
@@ -371,7 +372,7 @@ void Tffplan::BuildMenu() {
 namespace {
 void FitGrid(TCellEdi& grid) {
   grid.SetIlx(int(Classes()) + 1);
-  grid.SetIly(int(Slots()) + 1);
+  FitSlotRows(grid, Slots());
   grid.ApplyFreezeMargins();
 }
 }  // namespace

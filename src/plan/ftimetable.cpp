@@ -14,6 +14,7 @@
 #include "grid/windows/windowrecord.h"
 #include "plan/fretusz.h"
 #include "plan/planlink.h"
+#include "plan/slotrows.h"
 #include "platform/colorpicker.h"
 #include "platform/controls.h"
 #include "platform/guard.h"
@@ -92,7 +93,7 @@ TTimetableWindow::~TTimetableWindow() = default;
 
 void TTimetableWindow::FitGrid() {
   CellEdi1->SetIlx(int(ResourceCount()) + 1);
-  CellEdi1->SetIly(int(Slots()) + 1);
+  FitSlotRows(*CellEdi1, Slots());
   CellEdi1->ApplyFreezeMargins();
 }
 
