@@ -253,9 +253,14 @@ TEST_F(ExampleTrailerTest, TheAvailabilityWindowsStandSideBySideClearOfTheOthers
     const Rect f = Frame(l.bounds);
     EXPECT_TRUE(OnScreen(f));
     EXPECT_FALSE(Overlap(f, main));
-    for (TrailerWindow other :
-         {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffkonc, TrailerWindow::ffmprzydz})
+    for (TrailerWindow other : {TrailerWindow::fflistab, TrailerWindow::fflistac, TrailerWindow::ffkonc,
+                                TrailerWindow::ffmprzydz}) {
+      // The marks window stands over the rooms list's place: that list comes
+      // up only with a variant chosen by hand, which the Dogrywka mode's
+      // automatic preset does not do.
+      if (w == TrailerWindow::ffdyspGdzie && other == TrailerWindow::fflistac) continue;
       EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
+    }
     for (TrailerWindow other : weeks) {
       if (other == w) continue;
       EXPECT_FALSE(Overlap(f, Frame(trailer.Layout(other).bounds))) << "window " << int(other);
@@ -278,6 +283,63 @@ TEST_F(ExampleTrailerTest, TheAvailabilityWindowsStandSideBySideClearOfTheOthers
   for (TrailerWindow w : {TrailerWindow::ffdyspOddz, TrailerWindow::ffdyspNaucz})
     for (TrailerWindow timetable : {TrailerWindow::ffplannaucz, TrailerWindow::ffplansal})
       EXPECT_FALSE(Overlap(Frame(trailer.Layout(w).bounds), Frame(trailer.Layout(timetable).bounds)));
+}
+
+// The Dogrywka marks window stays in view whatever the plan's toggles open
+// with it: the free rooms and the one-cell editor at their designed places
+// (the example gives them no record), the other availability windows, the
+// missing-lessons list with the windows its presses open, the timetables;
+// and the main window and the variant list.
+TEST_F(ExampleTrailerTest, NoWindowOfThePlansTogglesCoversTheMarks) {
+  const auto opened = [&](TrailerWindow w, Rect designed) {
+    const TBoundsRect& b = trailer.Layout(w).bounds;
+    return b.right > b.left ? Frame(b) : designed;
+  };
+  // The designed frames: position and inner size as the windows are built.
+  const auto designedFrame = [](int left, int top, int width, int height) {
+    return Rect{left, top, left + width + 2 * kBorder, top + height + kTitleBar + kBorder};
+  };
+  const Rect marks = Frame(trailer.Layout(TrailerWindow::ffdyspGdzie).bounds);
+  ASSERT_GT(marks.right, marks.left);
+  EXPECT_TRUE(OnScreen(marks));
+  const struct {
+    const char* name;
+    Rect frame;
+  } cases[] = {
+      {"1 free rooms", opened(TrailerWindow::ffwolnesale, designedFrame(461, 0, 370, 288))},
+      {"2 class", Frame(trailer.Layout(TrailerWindow::ffdyspOddz).bounds)},
+      {"3 teacher", Frame(trailer.Layout(TrailerWindow::ffdyspNaucz).bounds)},
+      {"4 one cell", opened(TrailerWindow::fflupa, designedFrame(256, 175, 467, 139))},
+      {"5 missing lessons", Frame(trailer.Layout(TrailerWindow::ffkonc).bounds)},
+      {"5 its teacher's availability", Frame(trailer.Layout(TrailerWindow::ffdysp).bounds)},
+      {"5 its summary", Frame(trailer.Layout(TrailerWindow::ffmprzydz).bounds)},
+      {"6 teachers' timetable", Frame(trailer.Layout(TrailerWindow::ffplannaucz).bounds)},
+      {"7 rooms' timetable", Frame(trailer.Layout(TrailerWindow::ffplansal).bounds)},
+      {"main", Rect{trailer.mainWindow.left, trailer.mainWindow.top, trailer.mainWindow.right,
+                    trailer.mainWindow.bottom}},
+      {"variants", Frame(trailer.Layout(TrailerWindow::fflistab).bounds)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GT(c.frame.right, c.frame.left);
+    EXPECT_FALSE(Overlap(marks, c.frame));
+  }
+}
+
+// The program's own availability window opens from the teachers', classes'
+// and rooms' lists: it stands by each of them, within its own height, and
+// covers none.
+TEST_F(ExampleTrailerTest, TheListsAvailabilityWindowStandsByTheLists) {
+  const Rect dysp = Frame(trailer.Layout(TrailerWindow::ffdysp).bounds);
+  ASSERT_GT(dysp.bottom, dysp.top);
+  for (TrailerWindow list : {TrailerWindow::ffnaucz, TrailerWindow::ffoddz, TrailerWindow::ffsale}) {
+    SCOPED_TRACE(int(list));
+    const Rect l = Frame(trailer.Layout(list).bounds);
+    EXPECT_FALSE(Overlap(dysp, l));
+    const int gap =
+        std::max({l.left - dysp.right, dysp.left - l.right, l.top - dysp.bottom, dysp.top - l.bottom});
+    EXPECT_LE(gap, dysp.bottom - dysp.top);
+  }
 }
 
 TEST_F(ExampleTrailerTest, RecordsGoThroughTheFileAndTheOthersKeepTheirDefaults) {

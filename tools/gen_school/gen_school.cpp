@@ -720,8 +720,10 @@ TArchiveTrailer ExampleTrailer() {
   // The four availability windows, each showing the whole week: the class's
   // and the teacher's (toggles 2 and 3) side by side below the one-cell
   // editor's place and left of the summary, above the timetables; the one
-  // the missing-lessons list drives under that list, and the program's own
-  // beside it, over the room timetable, clear of the windows that open it.
+  // the missing-lessons list drives with its marks right above that list,
+  // where none of the windows the plan's toggles open covers it; the
+  // program's own, which the teachers', classes' and rooms' lists open,
+  // right below those lists.
   // Day columns narrow enough for two windows beside each other left of the summary.
   constexpr int kDayColumn = 55;
   const int dayCount = int(Dni->DayCount());
@@ -739,16 +741,18 @@ TArchiveTrailer ExampleTrailer() {
   for (int32_t w : week.colWidths) weekWidth += w + 1;
   for (int32_t h : week.rowHeights) weekHeight += h + 1;
   const int weekTop = timetableTop - kGap - weekHeight - kTitleBar - kBorder;
-  const int gdzieTop = timetableTop + kGap;
+  const int marksTop = missing.bounds.top - kGap - weekHeight - kTitleBar - kBorder;
+  int listsBottom = 0;
+  for (const DataWindow& d : dataWindows)
+    listsBottom = std::max(listsBottom, t.Layout(d.window).bounds.bottom);
   const struct {
     TrailerWindow window;
     int left, top;
   } weeks[] = {
       {TrailerWindow::ffdyspOddz, t.mainWindow.left, weekTop},
       {TrailerWindow::ffdyspNaucz, t.mainWindow.left + weekWidth + 2 * kBorder + kGap, weekTop},
-      {TrailerWindow::ffdyspGdzie, kScreenWidth - t.mainWindow.left - weekWidth - 2 * kBorder, gdzieTop},
-      {TrailerWindow::ffdysp, kScreenWidth - t.mainWindow.left - 2 * (weekWidth + 2 * kBorder) - kGap,
-       gdzieTop},
+      {TrailerWindow::ffdyspGdzie, kScreenWidth - t.mainWindow.left - weekWidth - 2 * kBorder, marksTop},
+      {TrailerWindow::ffdysp, t.Layout(TrailerWindow::ffnaucz).bounds.left, listsBottom + kGap},
   };
   for (const auto& w : weeks) {
     TWindowLayout& l = t.Layout(w.window);

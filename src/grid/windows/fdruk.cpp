@@ -3,6 +3,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -20,9 +22,9 @@
 
 #include "grid/windows/celledi.h"
 #include "platform/cursor.h"
+#include "platform/filedialog.h"
 #include "platform/guard.h"
 #include "platform/help.h"
-#include "platform/filedialog.h"
 #include "platform/modal.h"
 #include "platform/placement.h"
 #include "platform/qtext.h"
@@ -263,10 +265,27 @@ void Tffdruk::Button3Click() {
   CountOrReport();
 }
 
+QString Tffdruk::PdfFileByTheSchool() const {
+  if (!chosenFile_.isEmpty()) return chosenFile_;
+  const QString school = ProgramShell() ? ProgramShell()->DataFileName() : QString();
+  if (school.isEmpty()) return printer_.FileName();
+  const QFileInfo file(school);
+  return file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
+}
+
 void Tffdruk::RunPrinterSetup() {
+  // Qt's dialog proposes a PDF in the home folder unless the printer has a
+  // name already; a name on a print queue's printer would turn it into a file.
+  if (printer_.ToFile()) printer_.SetFileName(PdfFileByTheSchool());
   QPrintDialog dialog(&printer_.Printer(), this);
   dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-  modal::Exec(dialog);
+  if (!printer_.ToFile())
+    if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+      name->setText(PdfFileByTheSchool());
+  // The set-up only takes the settings: its button must not read as printing.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly))
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(ToQ(PL("OK")));
+  if (modal::Exec(dialog) == QDialog::Accepted && printer_.ToFile()) chosenFile_ = printer_.FileName();
 }
 
 void Tffdruk::PrinterSetup() {

@@ -73,6 +73,9 @@ class Tffdruk : public QDialog {
   // Counts, or shows the failure; false then.
   bool CountOrReport();
   void RunPrinterSetup();
+  // The PDF file a job would write: the one chosen last, else one beside the
+  // open school's file and named after it.
+  QString PdfFileByTheSchool() const;
   // A PDF job asks for its file when it starts; false when none was chosen.
   bool ChooseFile();
 

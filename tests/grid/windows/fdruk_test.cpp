@@ -7,18 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <stdexcept>
 
 #include "grid/windows/celledi.h"
@@ -345,6 +349,57 @@ TEST_F(PrintDialogTest, PdfFileDialogOpensByTheSchoolFile) {
   EXPECT_EQ(firstFolder.toStdString(), QFileInfo(Path("szkola")).absoluteFilePath().toStdString());
   EXPECT_EQ(secondProposed.toStdString(), pdf.toStdString());
   EXPECT_EQ(PdfPages(pdf), grid->ColPages * grid->RowPages);
+}
+
+// The printer set-up, from the main menu and from the print dialog's
+// "Opcje drukarki": its button takes the settings and prints nothing, and
+// the PDF it proposes lies beside the open school's file, named after it.
+TEST_F(PrintDialogTest, PrinterSetupTakesTheSettingsAndProposesAPdfByTheSchool) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("szkola")));
+  SchoolShell shell;
+  shell.school = Path("szkola/plan.tmr");
+  SetProgramShell(&shell);
+  const QString pdf = Path("szkola/plan.pdf");
+  const struct {
+    const char* name;
+    std::function<void()> before, open;  // the answers of the dialogs before the set-up; the opening
+  } cases[] = {
+      {"main menu", [] {}, [] { ffdruk->PrinterSetup(); }},
+      {"print dialog", [] { AnswerPrint([](Tffdruk& d) { d.Button3->click(); }, &Tffdruk::Button2); },
+       [this] { PrintGrid(*grid, "Kelto"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString button, proposed;
+    bool accepted = false;
+    c.before();
+    modal::Arm([&](QDialog& d) {
+      auto* setup = qobject_cast<QPrintDialog*>(&d);
+      EXPECT_NE(setup, nullptr) << "expected the printer set-up";
+      if (!setup) return int(QDialog::Rejected);
+      auto* box = d.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      QPushButton* ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+      EXPECT_NE(ok, nullptr);
+      if (!ok) return int(QDialog::Rejected);
+      button = ok->text().remove(QLatin1Char('&'));
+      if (auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"))) proposed = name->text();
+      // Qt's dialog asks with its own message boxes about a file it cannot
+      // write or that exists: only the name expected is confirmed.
+      if (proposed != pdf) return int(QDialog::Rejected);
+      ok->click();
+      accepted = d.result() == QDialog::Accepted;
+      return d.result();
+    });
+    c.open();
+    EXPECT_EQ(button.toStdString(), "OK");
+    EXPECT_EQ(proposed.toStdString(), pdf.toStdString());
+    EXPECT_TRUE(accepted);
+    EXPECT_FALSE(ffdruk->SharedPrinter().Printing());
+    EXPECT_FALSE(QFile::exists(pdf)) << "the set-up printed";
+    EXPECT_EQ(ffdruk->SharedPrinter().FileName().toStdString(), pdf.toStdString());
+  }
+  SetProgramShell(nullptr);
 }
 
 // The page spin boxes take every page number, past two digits too.
