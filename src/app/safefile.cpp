@@ -7,10 +7,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 
 namespace {
@@ -30,12 +32,6 @@ namespace {
                      : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
                                                       : "no regular file";
   throw EStreamError("cannot save " + path.string() + " (open): it is " + kind + ", not a file");
-}
-
-uint64_t NameHash(const std::string& s) {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
 }
 
 bool SameFile(const std::filesystem::path& name, int fd) {
@@ -64,6 +60,44 @@ std::filesystem::path CacheFolder() {
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
   std::filesystem::path dir = target.parent_path();
   return dir.empty() ? std::filesystem::path(".") : dir;
+}
+
+uint64_t IdentityHash(std::initializer_list<uint64_t> parts) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint64_t v : parts)
+    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * 1099511628211ull;
+  return h;
+}
+
+// How a copy in the cache folder ends for the file of `st`: the file's
+// device and inode, so that a copy kept under one of its names is found by any.
+std::string CacheSuffix(const struct stat& st) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "-%016llx.kopia",
+                static_cast<unsigned long long>(IdentityHash({uint64_t(st.st_dev), uint64_t(st.st_ino)})));
+  return buf;
+}
+
+bool IsRegular(const std::filesystem::path& p) {
+  struct stat st;
+  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Whether the file holds exactly `bytes`.
+bool Holds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == bytes.size();
+  std::vector<uint8_t> buf(size_t(1) << 16);
+  for (size_t done = 0; same && done < bytes.size();) {
+    ssize_t n = ::pread(fd, buf.data(), std::min(buf.size(), bytes.size() - done), off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    same = n > 0 && std::memcmp(buf.data(), bytes.data() + done, size_t(n)) == 0;
+    done += n > 0 ? size_t(n) : 0;
+  }
+  ::close(fd);
+  return same;
 }
 
 std::string RandomSuffix() {
@@ -134,33 +168,78 @@ std::string TSafeFileLayer::TempPrefix(const std::filesystem::path& target) {
   return buf;
 }
 
-std::filesystem::path TSafeFileLayer::CopyBeside(const std::filesystem::path& target) {
+std::filesystem::path TSafeFileLayer::CopyBeside(const std::filesystem::path& target, const struct stat& st) {
+  // Beside one of its names the copy is on the file's own file system: the
+  // inode alone tells it, even where the device's number changes.
   char buf[40];
-  std::snprintf(buf, sizeof buf, ".tarm-%08x.kopia", unsigned(NameHash(target.filename().string())));
+  std::snprintf(buf, sizeof buf, ".tarm-%08x.kopia", unsigned(IdentityHash({uint64_t(st.st_ino)})));
   return FolderOf(target) / buf;
 }
 
-std::filesystem::path TSafeFileLayer::CopyInCache(const std::filesystem::path& target) {
+std::filesystem::path TSafeFileLayer::CopyInCache(const std::filesystem::path& target,
+                                                  const struct stat& st) {
   const std::filesystem::path cache = CacheFolder();
   if (cache.empty()) return {};
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(target, ec), ec);
-  if (ec) full = target;
-  // The name tells the user which file it was; the hash of the whole path
-  // keeps files of one name in different folders apart.
-  char hash[24];
-  std::snprintf(hash, sizeof hash, "-%016llx.kopia",
-                static_cast<unsigned long long>(NameHash(full.string())));
-  return cache / (target.filename().string().substr(0, 160) + hash);
+  // The name tells the user which file it was.
+  return cache / (target.filename().string().substr(0, 160) + CacheSuffix(st));
 }
+
+namespace {
+// Every copy kept for the file of `st`: beside `target`, and in the cache
+// under whichever of its names it was saved.
+std::vector<std::filesystem::path> CopiesKeptFor(const std::filesystem::path& target, const struct stat& st) {
+  std::vector<std::filesystem::path> found;
+  const std::filesystem::path beside = TSafeFileLayer::CopyBeside(target, st);
+  if (IsRegular(beside)) found.push_back(beside);
+  const std::filesystem::path cache = CacheFolder();
+  if (DIR* d = cache.empty() ? nullptr : ::opendir(cache.c_str())) {
+    const std::string suffix = CacheSuffix(st);
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > suffix.size() &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && IsRegular(cache / name))
+        found.push_back(cache / name);
+    }
+    ::closedir(d);
+  }
+  return found;
+}
+
+// The newest of them: a save drops the older copies of its own once it has
+// made a new one, but another user's may stay in a shared folder.
+std::filesystem::path Newest(const std::vector<std::filesystem::path>& copies) {
+  std::filesystem::path best;
+  struct timespec bestTime {};
+  for (const std::filesystem::path& copy : copies) {
+    struct stat st;
+    if (::lstat(copy.c_str(), &st) != 0) continue;
+    if (best.empty() || st.st_mtim.tv_sec > bestTime.tv_sec ||
+        (st.st_mtim.tv_sec == bestTime.tv_sec && st.st_mtim.tv_nsec > bestTime.tv_nsec)) {
+      best = copy;
+      bestTime = st.st_mtim;
+    }
+  }
+  return best;
+}
+
+// A save that succeeded: no copy kept for the file it replaced, nor for the
+// file now under the name, names an older school any more. Another user's
+// copy in a shared folder may stay; it is that user's to remove.
+void DropKeptCopies(const std::filesystem::path& target, const struct stat* old) {
+  if (old)
+    for (const std::filesystem::path& copy : CopiesKeptFor(target, *old)) ::unlink(copy.c_str());
+  struct stat now;
+  if (::stat(target.c_str(), &now) != 0 || (old && now.st_dev == old->st_dev && now.st_ino == old->st_ino))
+    return;
+  for (const std::filesystem::path& copy : CopiesKeptFor(target, now)) ::unlink(copy.c_str());
+}
+}  // namespace
 
 std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
   const std::filesystem::path target = FinalSaveTarget(path);
-  for (const std::filesystem::path& copy : {CopyBeside(target), CopyInCache(target)}) {
-    struct stat st;
-    if (!copy.empty() && ::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return copy;
-  }
-  return {};
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return Newest(CopiesKeptFor(target, st));
 }
 
 int TSafeFileLayer::OpenUnnamed(const std::string& dir, mode_t mode) {
@@ -218,11 +297,22 @@ void TSafeFileLayer::WriteAll(int fd, const std::vector<uint8_t>& bytes,
 }
 
 void TSafeFileLayer::WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  WriteCheckedFileBytes(path, bytes, TWholeCheck());
+}
+
+void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
+                                           const std::vector<uint8_t>& bytes, const TWholeCheck& whole) {
+  struct Scope {
+    const TWholeCheck*& check;
+    ~Scope() { check = nullptr; }
+  } scope{whole_};
+  whole_ = whole ? &whole : nullptr;
   const std::filesystem::path target = FinalSaveTarget(path);
   struct stat st;
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) Fail("stat", target, errno);
     Replace(target, nullptr, bytes);
+    DropKeptCopies(target, nullptr);
     return;
   }
   if (!S_ISREG(st.st_mode)) RefuseKind(target, st.st_mode);
@@ -234,9 +324,10 @@ void TSafeFileLayer::WriteFileBytes(const std::filesystem::path& path, const std
   // A rename would split the links: the others would keep the old school.
   if (st.st_nlink > 1) {
     WriteInPlace(target, bytes);
-    return;
+  } else {
+    Replace(target, &st, bytes);
   }
-  Replace(target, &st, bytes);
+  DropKeptCopies(target, &st);
 }
 
 bool TSafeFileLayer::CopyAttributes(const std::filesystem::path& from, int fd) {
@@ -390,25 +481,24 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     done += size_t(n);
   }
 
-  // The whole old file, flushed, before a byte of it is overwritten: beside
-  // it where its folder may be written, else in the user's cache folder. Only
-  // its owner may read it.
-  const std::filesystem::path dir = FolderOf(target);
-  if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0) {
-    copy = CopyBeside(target);
+  // The whole old file, flushed, before a byte of it is overwritten. A copy
+  // an earlier save kept stays where the file no longer loads whole (that
+  // save tore it) or still holds what the copy holds.
+  const std::vector<std::filesystem::path> kept = CopiesKeptFor(target, st);
+  const std::filesystem::path newest = Newest(kept);
+  if (!newest.empty() && (Holds(newest, before) || (whole_ && !(*whole_)(before)))) {
+    copy = newest;
   } else {
-    const std::filesystem::path cache = CacheFolder();
-    if (cache.empty()) abandon("copy", ENOENT);
-    ::mkdir(cache.parent_path().c_str(), 0700);
-    if (::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) abandon("copy", errno);
-    copy = CopyInCache(target);
-  }
-  try {
-    Replace(copy, nullptr, before, 0600);
-  } catch (const EStreamError& e) {
-    copy.clear();
-    if (open) CloseFile(fd);
-    throw EStreamError(std::string("cannot save ") + target.string() + " (copy): " + e.what());
+    std::string tried;
+    copy = MakeCopy(target, st, before, tried);
+    if (copy.empty()) {
+      if (open) CloseFile(fd);
+      throw EStreamError("cannot save " + target.string() +
+                         " (copy): the file would be written in place, and no copy of it could be kept (" +
+                         tried + "); the file is unchanged");
+    }
+    for (const std::filesystem::path& older : kept)
+      if (older != copy) ::unlink(older.c_str());
   }
 
   // The room first: a full disk then fails the save before a byte of the old
@@ -425,6 +515,45 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   if (CloseFile(fd) != 0) abandon("close", errno);
   // The new content is on the disk: the copy has done its work.
   ::unlink(copy.c_str());
+}
+
+std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& target, const struct stat& st,
+                                               const std::vector<uint8_t>& before, std::string& tried) {
+  auto note = [&](const char* where, const std::string& why) {
+    tried += (tried.empty() ? "" : "; ") + std::string(where) + ", " + why;
+  };
+  // Only its owner may read it.
+  auto keep = [&](const char* where, const std::filesystem::path& copy) {
+    try {
+      Replace(copy, nullptr, before, 0600);
+      return true;
+    } catch (const EStreamError& e) {
+      std::string why = e.what();
+      if (why.rfind("cannot save ", 0) == 0) why.erase(0, 12);
+      note(where, why);
+      return false;
+    }
+  };
+  // Beside the file where its folder may be written; where not, or where the
+  // name is taken by a file this user may not replace (another user's copy
+  // in a shared folder), in the user's own cache folder.
+  const std::filesystem::path beside = CopyBeside(target, st);
+  if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+    note("beside it", beside.string() + ": " + std::strerror(errno));
+  else if (keep("beside it", beside))
+    return beside;
+  const std::filesystem::path cache = CacheFolder();
+  if (cache.empty()) {
+    note("in the cache folder", "none: the user has no home folder");
+    return {};
+  }
+  ::mkdir(cache.parent_path().c_str(), 0700);
+  if (::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) {
+    note("in the cache folder", cache.string() + ": " + std::strerror(errno));
+    return {};
+  }
+  const std::filesystem::path inCache = CopyInCache(target, st);
+  return keep("in the cache folder", inCache) ? inCache : std::filesystem::path();
 }
 
 IFileLayer& SafeFileLayer() {

@@ -5,7 +5,8 @@
 // hard link, a folder the user may not write, attributes or an access list
 // that cannot be carried over) the image is written over the file in place
 // instead, after a whole copy of the old file is flushed beside it (or in the
-// user's cache folder); the copy goes once the new content is on the disk.
+// user's cache folder); the copy goes once the new content is on the disk, and
+// every save that succeeds takes away the copy kept for its file.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -23,13 +24,20 @@ class TSafeFileLayer : public PlainFileLayer {
   // place the text names the copy of the old file that stays. Anything but a
   // regular file (or a new name) is refused.
   void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
-  // The copy an interrupted in-place save of `path` left, if there is one.
+  // An earlier copy stays, rather than take bytes of the file that fail
+  // `whole` (a save before tore it).
+  void WriteCheckedFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                             const TWholeCheck& whole) override;
+  // The copy an interrupted in-place save left of the file `path` names, if
+  // there is one: kept for that very file, whichever of its names it was
+  // saved by.
   std::filesystem::path KeptCopyOf(const std::filesystem::path& path) override;
 
-  // Where an in-place save of `target` keeps the old file: beside it, or in
-  // the user's cache folder when its folder may not be written.
-  static std::filesystem::path CopyBeside(const std::filesystem::path& target);
-  static std::filesystem::path CopyInCache(const std::filesystem::path& target);
+  // Where an in-place save of `target` (`st` its stat) keeps the old file:
+  // beside it, or in the user's cache folder where that cannot be. The names
+  // hold the file's identity, not its name, so any of its hard links finds them.
+  static std::filesystem::path CopyBeside(const std::filesystem::path& target, const struct stat& st);
+  static std::filesystem::path CopyInCache(const std::filesystem::path& target, const struct stat& st);
 
   // The name pattern of this layer's temporary files for a target: a short
   // prefix in the target's folder, whatever the target's name's length.
@@ -65,11 +73,17 @@ class TSafeFileLayer : public PlainFileLayer {
   void Replace(const std::filesystem::path& target, const struct stat* old, const std::vector<uint8_t>& bytes,
                mode_t mode = 0);
   void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
+  // A new copy of `before`, beside the file and else in the cache folder;
+  // empty when neither took it, `tried` then saying where and why.
+  std::filesystem::path MakeCopy(const std::filesystem::path& target, const struct stat& st,
+                                 const std::vector<uint8_t>& before, std::string& tried);
   // Whether every extended attribute (the access list among them) of `from`
   // now stands on the new file, and nothing more.
   bool CopyAttributes(const std::filesystem::path& from, int fd);
   // Every byte, an interrupted write retried; `fail` throws.
   void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::function<void(const char*, int)>& fail);
+  // The check of the save in progress, for the in-place step it may reach.
+  const TWholeCheck* whole_ = nullptr;
 };
 
 // The file a save through `path` writes: the end of a chain of links, which

@@ -230,6 +230,28 @@ TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiv
   return LoadImage(std::move(bytes), kind, trailer, note);
 }
 
+bool IsLoadableArchive(const std::vector<uint8_t>& bytes) {
+  try {
+    TKeltoOdczyt in(bytes);
+    const int8_t version = in.ReadByte();
+    if (!IsAcceptedVersion(kArchiveOwn, version)) return false;
+    TArchiveTrailer trailer;
+    TLoadResult result;
+    std::unique_ptr<TSchoolData> live = ReplaceDataObjects(WorkingSet(in, kArchiveOwn, version));
+    bool loads = true;
+    try {
+      ReadArchive(in, kArchiveOwn, version, trailer, result);
+      CheckLoadedSchool();
+    } catch (...) {
+      loads = false;
+    }
+    ReplaceDataObjects(std::move(live));
+    return loads;
+  } catch (...) {
+    return false;
+  }
+}
+
 std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer) {
   TKeltoZapis out;
   WriteI8(out, kArchiveVersion);
@@ -252,7 +274,7 @@ std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer) {
 bool SaveArchiveFile(const std::filesystem::path& path, const TArchiveTrailer& trailer, IFileLayer& files) {
   try {
     std::vector<uint8_t> image = WriteArchiveImage(trailer);
-    files.WriteFileBytes(path, image);
+    files.WriteCheckedFileBytes(path, image, IsLoadableArchive);
   } catch (const std::bad_alloc&) {
     EKeltoError(3, true, "out of memory");
     return false;

@@ -80,6 +80,10 @@ TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& t
 TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiveTrailer& trailer,
                             IFileLayer& files = DefaultFileLayer());
 
+// Whether the bytes load as an own file, checked as a load checks them; the
+// live data objects stay as they are and nothing is reported.
+bool IsLoadableArchive(const std::vector<uint8_t>& bytes);
+
 // The version-56 image of the live data objects and the trailer. Throws
 // EStreamError only when the image outgrows its 32-bit directory.
 std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer);

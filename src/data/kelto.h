@@ -33,6 +33,15 @@ class IFileLayer {
                                              const THeadCheck& head) = 0;
   // Throws EStreamError when the file cannot be written.
   virtual void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) = 0;
+  // The same for a file whose bytes `whole` can judge (true: they load as a
+  // whole file): a layer that keeps a copy of the old file never replaces an
+  // earlier copy with bytes that fail it.
+  using TWholeCheck = std::function<bool(const std::vector<uint8_t>&)>;
+  virtual void WriteCheckedFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                                     const TWholeCheck& whole) {
+    (void)whole;
+    WriteFileBytes(path, bytes);
+  }
   // A whole copy of the file that an interrupted save left, for a failed
   // load to name; empty when there is none.
   virtual std::filesystem::path KeptCopyOf(const std::filesystem::path&) { return {}; }

@@ -12,6 +12,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -789,6 +790,405 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
     EXPECT_EQ(Read(d / "link.tmr"), schools.smaller);
     EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
     EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+  }
+}
+
+// The image of a generated school as the program writes it.
+const std::vector<uint8_t>& SchoolImage(SchoolProfile profile, unsigned seed) {
+  static std::map<std::pair<SchoolProfile, unsigned>, std::vector<uint8_t>> made;
+  auto it = made.find({profile, seed});
+  if (it == made.end()) {
+    ResetProgramState();
+    GenerateSchool(profile, seed);
+    it = made.emplace(std::make_pair(profile, seed), WriteArchiveImage(TArchiveTrailer())).first;
+    EndProgramState();
+  }
+  return it->second;
+}
+
+// In a child process, as the user (null: the superuser): the program saves
+// the generated school through `disk` after `fault` has set up the failure
+// it needs. The detail of its message 3 when it failed, "" when it saved.
+std::string SaveSchool(const Nobody* user, const fs::path& file, SchoolProfile profile, unsigned seed,
+                       const std::function<std::unique_ptr<IFileLayer>()>& disk, bool& threw) {
+  bool skipped = false;
+  const std::string detail = RunAs(
+      user,
+      [&] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        std::unique_ptr<IFileLayer> layer = disk();
+        ResetProgramState();
+        GenerateSchool(profile, seed);
+        ErrorRecorder errors;
+        SetErrorReporter(&errors);
+        const bool saved = SaveArchiveFile(file, TArchiveTrailer(), *layer);
+        SetErrorReporter(nullptr);
+        if (saved && errors.shown.empty()) return;
+        if (saved || errors.Codes() != std::vector<int>({3}))
+          throw std::runtime_error("saved, or no message 3");
+        throw std::runtime_error(errors.shown[0].detail);
+      },
+      threw, skipped);
+  EXPECT_FALSE(skipped) << "could not take on the user";
+  return detail;
+}
+
+// A disk that is full once the file holds `at` bytes (its copy is written whole).
+std::function<std::unique_ptr<IFileLayer>()> FullAt(const fs::path& file, off_t at) {
+  return [file, at] {
+    auto disk = std::make_unique<SeamDisk>();
+    disk->target = InodeOf(file);
+    disk->failAt = at;
+    return std::unique_ptr<IFileLayer>(std::move(disk));
+  };
+}
+
+// A disk that refuses room past `limit` bytes (a file-size limit stands in
+// for it): the in-place save fails when it asks for the larger school's room.
+std::function<std::unique_ptr<IFileLayer>()> RoomUpTo(size_t limit) {
+  return [limit] {
+    const rlimit l{rlim_t(limit), rlim_t(limit)};
+    if (::setrlimit(RLIMIT_FSIZE, &l) != 0) throw std::runtime_error("setrlimit");
+    return std::unique_ptr<IFileLayer>(std::make_unique<TSafeFileLayer>());
+  };
+}
+
+std::function<std::unique_ptr<IFileLayer>()> GoodDisk() {
+  return [] { return std::unique_ptr<IFileLayer>(std::make_unique<TSafeFileLayer>()); };
+}
+
+// What the load of the file reports: "loaded", or the detail of its message.
+std::string LoadDetail(const fs::path& file) {
+  ResetProgramState();
+  ErrorRecorder errors;
+  SetErrorReporter(&errors);
+  TArchiveTrailer trailer;
+  const bool loaded = bool(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
+  SetErrorReporter(nullptr);
+  EndProgramState();
+  if (loaded) return "loaded";
+  return errors.shown.empty() ? "no message" : errors.shown.back().detail;
+}
+
+const char kCopyInSave[] = "; the file as it was before the save: ";
+const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
+
+// A medium that broke one write is likely to break the next, and saving again
+// is what a user does: the second failed save keeps the copy of the school
+// from before the first, and names it; a good save then leaves nothing.
+TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
+  const std::vector<uint8_t>& third = SchoolImage(SchoolProfile::joint, 11);
+  ASSERT_GT(second.size(), size_t(1) << 16);
+  ASSERT_LT(first.size(), second.size());
+  ASSERT_LT(second.size() + 4096, third.size());
+  const struct {
+    const char* name;
+    SchoolProfile profile;  // the school the second save writes
+    std::function<std::unique_ptr<IFileLayer>(const fs::path&)> disk;
+    const char* reason;
+  } cases[] = {
+      {"a write error, then a write error", SchoolProfile::large,
+       [](const fs::path& file) { return FullAt(file, 8192)(); }, "(write): No space left on device"},
+      // Room for the torn file's copy, none for the larger school.
+      {"a write error, then no room", SchoolProfile::joint,
+       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); }, "(allocate): File too large"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("again" + std::to_string(n++)).c_str());
+    const fs::path file = d / "plan.tmr";
+    Write(file, first, 0640);
+    fs::create_hard_link(file, d / "link.tmr");
+
+    bool threw = false;
+    const std::string once =
+        SaveSchool(nullptr, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+    ASSERT_TRUE(threw);
+    ASSERT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(Read(copy), first);
+    ASSERT_NE(Read(file), first) << "the first fault did not reach the file";
+
+    const std::string twice = SaveSchool(
+        nullptr, file, c.profile, 11, [&] { return c.disk(file); }, threw);
+    ASSERT_TRUE(threw);
+    EXPECT_NE(twice.find(c.reason), std::string::npos) << twice;
+    EXPECT_NE(twice.find(kCopyInSave + copy.string()), std::string::npos) << twice;
+    EXPECT_NE(Read(file), first);
+    EXPECT_EQ(TSafeFileLayer().KeptCopyOf(file), copy);
+    EXPECT_EQ(Read(copy), first) << "the copy no longer holds the school";
+    EXPECT_EQ(LoadDetail(copy), "loaded");
+    EXPECT_NE(LoadDetail(file).find(kCopyInLoad + copy.string()), std::string::npos);
+
+    const std::string good = SaveSchool(nullptr, file, SchoolProfile::joint, 11, GoodDisk(), threw);
+    EXPECT_FALSE(threw) << good;
+    EXPECT_EQ(Read(d / "link.tmr"), third);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+  }
+}
+
+// A copy is named for the very file it was kept for, by any of its hard-link
+// names, and a good save by either path takes it away: a file that later
+// fails to load never points at a school older than its last good save.
+TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_TRUE(nobody.found);
+  }
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Then { OpenedByItsOtherName, SavedThroughARename, ReplacedByAnotherFile };
+  const struct {
+    const char* name;
+    bool folderWritable;  // else the copy goes to the cache
+    Then then;
+    bool named;  // the failed load names the copy
+  } cases[] = {
+      {"opened by its other name", true, OpenedByItsOtherName, true},
+      {"opened by its other name, the copy in the cache", false, OpenedByItsOtherName, true},
+      {"saved again through a rename once its other name went, then damaged", true, SavedThroughARename,
+       false},
+      {"another file put under its name", true, ReplacedByAnotherFile, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool asNobody = root && !c.folderWritable;
+    if (!c.folderWritable && !root) continue;  // the owner of a folder may write it
+    for (const std::string& left : CacheFiles()) fs::remove(left);  // an earlier case's
+    const Nobody* user = asNobody ? &nobody : nullptr;
+    const fs::path d = Folder(("own" + std::to_string(n++)).c_str(), asNobody ? nobody.uid : ::geteuid(),
+                              asNobody ? nobody.gid : ::getegid());
+    const fs::path file = d / "plan.tmr";
+    Write(file, first, 0640);
+    if (asNobody) {
+      ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+    }
+    fs::create_hard_link(file, d / "link.tmr");
+    ASSERT_EQ(::chmod(d.c_str(), c.folderWritable ? 0755 : 0555), 0);
+    bool threw = false;
+    const std::string error = SaveSchool(user, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+    ASSERT_TRUE(threw) << error;
+    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
+    ASSERT_EQ(Read(copy), first);
+
+    fs::path opened = file;
+    switch (c.then) {
+      case OpenedByItsOtherName:
+        opened = d / "link.tmr";
+        break;
+      case SavedThroughARename: {
+        fs::remove(d / "link.tmr");
+        const ino_t before = InodeOf(file);
+        const std::string again = SaveSchool(user, file, SchoolProfile::joint, 11, GoodDisk(), threw);
+        ASSERT_FALSE(threw) << again;
+        ASSERT_NE(InodeOf(file), before) << "not saved through a rename";
+        EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+        EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+        Write(file, damage, 0640);
+        break;
+      }
+      case ReplacedByAnotherFile:
+        Write(d / "other.tmr", damage, 0640);
+        fs::rename(d / "other.tmr", file);
+        break;
+    }
+    EXPECT_EQ(TSafeFileLayer().KeptCopyOf(opened), c.named ? copy : fs::path());
+    const std::string detail = LoadDetail(opened);
+    UseCacheOf(::geteuid());
+    ASSERT_NE(detail, "loaded");
+    EXPECT_EQ(detail.find(kCopyInLoad) != std::string::npos, c.named) << detail;
+    if (c.named) {
+      EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
+    }
+  }
+}
+
+// A shared folder with the sticky bit, a school of a third user open to all:
+// the copy one user's failed save leaves is that user's alone, and another
+// user's saves still work, keeping their own copy in their own cache folder.
+TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the case takes on two users: run as root";
+  ASSERT_TRUE(nobody.found);
+  const passwd* pw = ::getpwnam("daemon");
+  ASSERT_NE(pw, nullptr) << "no user 'daemon' to be the second user";
+  const Nobody a = nobody;
+  const Nobody b{pw->pw_uid, pw->pw_gid, true};
+  const passwd* third = ::getpwnam("bin");
+  ASSERT_NE(third, nullptr);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
+  const struct {
+    const char* name;
+    bool aTears;      // A's save fails part-way; else before a byte is written
+    bool bFailsOnce;  // B's first save fails part-way, B's second succeeds
+  } cases[] = {
+      {"A's save tore the file", true, false},
+      {"A's save failed before writing, B's tore the file", false, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("shared" + std::to_string(n++)).c_str(), 0, 0, 01777);
+    const fs::path file = d / "plan.tmr";
+    Write(file, first, 0666);
+    ASSERT_EQ(::chown(file.c_str(), third->pw_uid, third->pw_gid), 0);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const fs::path aCopy = TSafeFileLayer::CopyBeside(file, st);
+
+    bool threw = false;
+    const std::string error =
+        SaveSchool(&a, file, SchoolProfile::large, 11,
+                   c.aTears ? FullAt(file, 1 << 16) : RoomUpTo(first.size() + 4096), threw);
+    ASSERT_TRUE(threw);
+    ASSERT_NE(error.find(kCopyInSave + aCopy.string()), std::string::npos) << error;
+    struct stat cs {};
+    ASSERT_EQ(::stat(aCopy.c_str(), &cs), 0);
+    EXPECT_EQ(cs.st_uid, a.uid);
+    EXPECT_EQ(cs.st_mode & 07777, 0600u);
+    EXPECT_EQ(Read(aCopy), first);
+    EXPECT_EQ(Read(file) == first, !c.aTears);
+
+    if (c.bFailsOnce) {
+      const std::string once = SaveSchool(&b, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+      ASSERT_TRUE(threw);
+      EXPECT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
+      UseCacheOf(b.uid);
+      const fs::path bCopy = TSafeFileLayer().KeptCopyOf(file);
+      ASSERT_FALSE(bCopy.empty());
+      EXPECT_EQ(bCopy.parent_path(), gCacheRoot / std::to_string(b.uid) / "tarmino");
+      EXPECT_NE(once.find(kCopyInSave + bCopy.string()), std::string::npos) << once;
+      EXPECT_EQ(Read(bCopy), first);
+      ASSERT_EQ(::stat(bCopy.c_str(), &cs), 0);
+      EXPECT_EQ(cs.st_uid, b.uid);
+      EXPECT_NE(LoadDetail(file).find(kCopyInLoad + bCopy.string()), std::string::npos);
+      UseCacheOf(::geteuid());
+    }
+
+    const std::string saved = SaveSchool(&b, file, SchoolProfile::large, 11, GoodDisk(), threw);
+    EXPECT_FALSE(threw) << saved;
+    EXPECT_EQ(Read(file), second);
+    ASSERT_EQ(::stat(file.c_str(), &cs), 0);
+    EXPECT_EQ(cs.st_ino, st.st_ino) << "not written in place";
+    EXPECT_EQ(cs.st_uid, third->pw_uid);
+    EXPECT_EQ(cs.st_mode & 07777, 0666u);
+    EXPECT_EQ(CacheFiles(), std::vector<std::string>()) << "B's copy outlived B's good save";
+    // A's copy is A's to take away, which A's next good save does.
+    EXPECT_EQ(Read(aCopy), first);
+    const std::string byA = SaveSchool(&a, file, SchoolProfile::small, 12, GoodDisk(), threw);
+    EXPECT_FALSE(threw) << byA;
+    EXPECT_EQ(Read(file), first);
+    EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+  }
+}
+
+// Where no copy can be kept, the in-place save refuses before it writes a
+// byte, and says that it would have written in place, where it tried to keep
+// the copy and why each place failed, and that the file is as it was.
+TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
+  const bool super = ::geteuid() == 0;
+  enum Where { NoHome, ReadOnlyCache, NearlyFullDisk };
+  const struct {
+    const char* name;
+    Where where;
+    const char* reasonBeside;
+    const char* reasonCache;
+  } cases[] = {
+      {"a folder the user cannot write, the home folder missing", NoHome, ": Permission denied",
+       ": No such file or directory"},
+      {"a folder the user cannot write, the cache folder read-only", ReadOnlyCache, ": Permission denied",
+       ": Permission denied"},
+      {"a hard-linked file on a nearly full disk", NearlyFullDisk, " (write): No space left on device",
+       " (write): No space left on device"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool asNobody = c.where != NearlyFullDisk;
+    if (asNobody && (!super || !nobody.found)) continue;  // permissions bind only another user
+    fs::path d = Folder(("nowhere" + std::to_string(n++)).c_str(), asNobody ? nobody.uid : ::geteuid(),
+                        asNobody ? nobody.gid : ::getegid());
+    std::string cacheHome, home;
+    struct Mount {
+      fs::path at;
+      ~Mount() {
+        if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+      }
+    } mount;
+    if (c.where == NearlyFullDisk) {
+      if (!super || ::mount("tarm", d.c_str(), "tmpfs", 0, "size=256k,mode=0755") != 0) {
+        std::cout << "[  SKIPPED ] " << c.name << ": no small file system can be mounted here\n";
+        continue;
+      }
+      mount.at = d;
+      cacheHome = (d / "cache").string();
+      fs::create_directories(d / "cache" / "tarmino");
+    } else if (c.where == NoHome) {
+      home = (root / "gone").string();
+    } else {
+      cacheHome = (root / "ro-cache").string();
+      fs::create_directory(cacheHome);
+      ASSERT_EQ(::chmod(cacheHome.c_str(), 0555), 0);
+    }
+    const fs::path file = d / "plan.tmr";
+    Write(file, kOld, 0644);
+    if (asNobody) {
+      ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+      ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
+    } else {
+      fs::create_hard_link(file, d / "link.tmr");
+      // Whatever room is left goes.
+      const int fd = ::open((d / "filler").c_str(), O_WRONLY | O_CREAT, 0600);
+      ASSERT_GE(fd, 0);
+      const std::vector<uint8_t> block(4096, 1);
+      while (::write(fd, block.data(), block.size()) > 0) {
+      }
+      ::close(fd);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const std::vector<std::string> entries = Entries(d);
+
+    bool threw = false, skipped = false;
+    std::string cacheCopy;
+    const std::string error = RunAs(
+        asNobody ? &nobody : nullptr,
+        [&] {
+          if (!home.empty()) {
+            ::unsetenv("XDG_CACHE_HOME");
+            ::setenv("HOME", home.c_str(), 1);
+          } else {
+            ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+          }
+          TSafeFileLayer().WriteFileBytes(file, kNew);
+        },
+        threw, skipped);
+    ASSERT_FALSE(skipped);
+    ASSERT_TRUE(threw);
+    // Where the folder itself cannot be made, the folder; else the copy's name.
+    std::string inCache = home.empty() ? cacheHome + "/tarmino" : home + "/.cache/tarmino";
+    if (c.where == NearlyFullDisk) {
+      ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+      inCache = TSafeFileLayer::CopyInCache(file, st).string();
+      UseCacheOf(::geteuid());
+    }
+    EXPECT_EQ(
+        error,
+        "cannot save " + file.string() +
+            " (copy): the file would be written in place, and no copy of it could be kept (beside it, " +
+            TSafeFileLayer::CopyBeside(file, st).string() + c.reasonBeside + "; in the cache folder, " +
+            inCache + c.reasonCache + "); the file is unchanged");
+    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(Entries(d), entries);
   }
 }
 

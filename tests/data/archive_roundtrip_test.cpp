@@ -219,6 +219,30 @@ TEST_F(ArchiveRoundTripTest, FileThatCannotBeReadIsAFailedLoad) {
   EXPECT_EQ(SchoolDump(), before);
 }
 
+// The check an in-place save makes before it gives up an earlier copy: a
+// whole image passes, a torn one or one of a refused version fails, and
+// neither changes the live school or shows a message.
+TEST_F(ArchiveRoundTripTest, TheLoadCheckLeavesTheLiveSchoolAlone) {
+  BuildEveryField();
+  const std::vector<uint8_t> image = WriteArchiveImage(EveryTrailerField());
+  CreateDataObjects();
+  SchoolBuilder().Period(2, 3).Teacher("x").Class("1a");
+  Prog->modified = 1;
+  Prog->fileVersion = 52;
+  const std::string live = SchoolDump();
+  std::vector<uint8_t> torn(image.begin(), image.begin() + image.size() / 2);
+  std::vector<uint8_t> refused = image;
+  refused[kDirectoryBytes] = 53;
+
+  EXPECT_TRUE(IsLoadableArchive(image));
+  EXPECT_FALSE(IsLoadableArchive(torn));
+  EXPECT_FALSE(IsLoadableArchive(refused));
+  EXPECT_EQ(SchoolDump(), live);
+  EXPECT_EQ(Prog->modified, 1);
+  EXPECT_EQ(Prog->fileVersion, 52);
+  EXPECT_TRUE(errors.shown.empty());
+}
+
 TEST_F(ArchiveRoundTripTest, PlainFilesOnDiskRoundTrip) {
   BuildEveryField();
   const std::filesystem::path dir = TestOutputDir();
