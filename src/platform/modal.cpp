@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ownerwindow.h"
+#include "platform/placement.h"
 
 namespace {
 std::deque<modal::Answer> g_answers;
@@ -49,11 +50,11 @@ class TShownAbove {
     active_ = true;
     SetOwnerWindow(dialog, modal::OpenerOf(dialog));
     if (!(flags_ & Qt::WindowStaysOnTopHint) && ShownOnTop(dialog))
-      dialog.setWindowFlags(flags_ | Qt::WindowStaysOnTopHint);
+      SetWindowFlagsInPlace(dialog, flags_ | Qt::WindowStaysOnTopHint);
   }
   ~TShownAbove() {
     if (!active_ || !dialog_) return;
-    if (dialog_->windowFlags() != flags_) dialog_->setWindowFlags(flags_);
+    SetWindowFlagsInPlace(*dialog_, flags_);
     SetOwnerWindow(*dialog_, owner_);
   }
   TShownAbove(const TShownAbove&) = delete;

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/placement.h"
+
 namespace {
 constexpr const char* kLinkName = "tarmOwnerLink";
 
@@ -53,8 +55,8 @@ void SetOwnerWindow(QWidget& window, QWidget* owner) {
   if (owner && window.windowType() == Qt::Window) {
     const bool shown = window.isVisible();
     // The hints it has now, made explicit, so the change of type adds none.
-    window.setWindowFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
-                          Qt::CustomizeWindowHint);
+    SetWindowFlagsInPlace(
+        window, (window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog | Qt::CustomizeWindowHint);
     if (shown) window.show();
   }
   if (window.isVisible()) link->Apply();

@@ -16,11 +16,15 @@ constexpr const char* kPlacedProperty = "tarmPlacedAt";
 // The record gives the window's size too, frame included.
 constexpr const char* kSizedProperty = "tarmSizedByRecord";
 constexpr const char* kFitterProperty = "tarmRecordFitter";
+// The frame of the window's last framed showing, as a rectangle's coordinates.
+constexpr const char* kFrameProperty = "tarmLastFrame";
+constexpr const char* kTrackerProperty = "tarmFrameTracker";
 constexpr int kMinSide = 40, kMaxSide = 10000;
 
 bool Empty(const TBoundsRect& b) { return b.right <= b.left || b.bottom <= b.top; }
 
-QRect Current(const QWidget& w) { return QRect(w.pos(), w.size()); }
+// The window's frame corner with its inner size: what a placement compares.
+QRect Current(const QWidget& w);
 
 void Remember(QWidget& w, const TBoundsRect& record) {
   w.setProperty(kRecordProperty, QRect(QPoint(record.left, record.top), QPoint(record.right, record.bottom)));
@@ -44,8 +48,62 @@ QMargins FrameStrut(const QWidget& w) {
                   frame.bottom() - client.bottom());
 }
 
+// Qt knows the frame of a window on screen once the window manager framed
+// it. A hidden window may be handed back to the screen's root, and a native
+// window made anew (a flags change makes one) has none until it is framed
+// again: then the frame of its last framed showing tells where it stands.
+QMargins KnownFrame(const QWidget& w) {
+  const QMargins now = FrameStrut(w);
+  if (!now.isNull() && w.isVisible()) return now;
+  const QVariant last = w.property(kFrameProperty);
+  if (!last.isValid()) return now;
+  const QRect r = last.toRect();
+  return QMargins(r.left(), r.top(), r.right(), r.bottom());
+}
+
+// Where the frame's corner stands. With a frame Qt knows, or before the
+// window was ever framed, Qt's position is the frame's; a window whose frame
+// Qt has lost holds its inner area.
+QPoint Corner(const QWidget& w) {
+  if (!FrameStrut(w).isNull()) return w.pos();
+  const QMargins m = KnownFrame(w);
+  return w.geometry().topLeft() - QPoint(m.left(), m.top());
+}
+
+QRect FrameRect(const QWidget& w) { return QRect(Corner(w), w.size().grownBy(KnownFrame(w))); }
+
+QRect Current(const QWidget& w) { return QRect(Corner(w), w.size()); }
+
+void NoteFrame(QWidget& w) {
+  const QMargins m = FrameStrut(w);
+  if (m.isNull() || !w.isVisible()) return;
+  QRect r;
+  r.setCoords(m.left(), m.top(), m.right(), m.bottom());
+  w.setProperty(kFrameProperty, r);
+}
+
+class TFrameTracker : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if ((t == QEvent::Move || t == QEvent::Resize || t == QEvent::Hide) && o->isWidgetType())
+      NoteFrame(*static_cast<QWidget*>(o));
+    return false;
+  }
+};
+
+void TrackFrame(QWidget& w) {
+  if (w.property(kTrackerProperty).toBool()) return;
+  w.installEventFilter(new TFrameTracker(&w));
+  w.setProperty(kTrackerProperty, true);
+  NoteFrame(w);
+}
+
 QMargins FrameMargins(const QWidget& w) {
-  QMargins m = FrameStrut(w);
+  QMargins m = KnownFrame(w);
   if (m.top() <= 0 && !(w.windowFlags() & Qt::FramelessWindowHint))
     m.setTop(w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w));
   return m;
@@ -57,10 +115,31 @@ QScreen* ScreenOf(const QWidget& w) {
   return QGuiApplication::primaryScreen();
 }
 
+// Puts the frame's corner at a point. A native window made anew (a flags
+// change makes one) has no frame until the window manager gives it one, and
+// Qt would take the corner for its inner area's; the frame it had at its
+// last framed showing tells where the inner area goes.
+void MoveFrameTo(QWidget& w, const QPoint& corner) {
+  TrackFrame(w);
+  const QMargins m = KnownFrame(w);
+  if (m.isNull() || (w.isVisible() && !FrameStrut(w).isNull()))
+    w.move(corner);
+  else
+    w.setGeometry(QRect(corner + QPoint(m.left(), m.top()), w.size()));
+}
+
+// A fixed window keeps its size fixed.
+void Resize(QWidget& w, const QSize& size) {
+  if (w.minimumSize() == w.maximumSize())
+    w.setFixedSize(size);
+  else
+    w.resize(size);
+}
+
 // The inner size that makes the whole window, with the frame it has now,
 // as large as the record says, within what a screen can hold.
 QSize InnerSizeFor(const QWidget& w, const TBoundsRect& b) {
-  const QMargins m = FrameStrut(w);
+  const QMargins m = KnownFrame(w);
   const int64_t width = int64_t(b.right) - b.left - m.left() - m.right();
   const int64_t height = int64_t(b.bottom) - b.top - m.top() - m.bottom();
   return QSize(int(std::clamp<int64_t>(width, kMinSide, kMaxSide)),
@@ -74,7 +153,7 @@ void FitToRecord(QWidget& w) {
   if (!w.property(kSizedProperty).toBool() || !StillFromRecord(w, record)) return;
   const QSize inner = InnerSizeFor(w, record);
   if (inner == w.size()) return;
-  w.resize(inner);
+  Resize(w, inner);
   w.setProperty(kPlacedProperty, Current(w));
 }
 
@@ -109,8 +188,9 @@ class TScreenKeeper : public QObject {
 void ApplyBounds(QWidget& window, const TBoundsRect& b) {
   if (Empty(b)) return;
   // A window's position is its frame's.
-  window.move(std::clamp(b.left, -kMaxSide, kMaxSide), std::clamp(b.top, -kMaxSide, kMaxSide));
-  window.resize(InnerSizeFor(window, b));
+  MoveFrameTo(window,
+              QPoint(std::clamp(b.left, -kMaxSide, kMaxSide), std::clamp(b.top, -kMaxSide, kMaxSide)));
+  Resize(window, InnerSizeFor(window, b));
   Remember(window, b);
   window.setProperty(kSizedProperty, true);
   if (!window.property(kFitterProperty).toBool()) {
@@ -123,7 +203,7 @@ void ApplyBounds(QWidget& window, const TBoundsRect& b) {
 TBoundsRect BoundsOf(const QWidget& window) {
   TBoundsRect record;
   if (StillFromRecord(window, record)) return record;
-  const QRect g = window.frameGeometry();
+  const QRect g = FrameRect(window);
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
@@ -131,7 +211,7 @@ bool FromAWindow(const TWindowLayout& layout) { return !Empty(layout.bounds); }
 
 void ApplyPlace(QWidget& window, const TBoundsRect& b) {
   if (Empty(b)) return;
-  window.move(b.left, b.top);
+  MoveFrameTo(window, QPoint(b.left, b.top));
   Remember(window, b);
   window.setProperty(kSizedProperty, false);
   KeepOnScreen(window);
@@ -142,18 +222,27 @@ TBoundsRect FrameBoundsOf(const QWidget& window) {
   // Unmoved, the record goes back as it came, whether or not the window has
   // had its frame since.
   if (StillFromRecord(window, record)) return record;
-  const QRect g = window.frameGeometry();
+  const QRect g = FrameRect(window);
   return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
+void SetWindowFlagsInPlace(QWidget& w, Qt::WindowFlags flags) {
+  if (w.windowFlags() == flags) return;
+  TrackFrame(w);
+  const QPoint corner = FrameRect(w).topLeft();
+  w.setWindowFlags(flags);
+  MoveFrameTo(w, corner);
+}
+
 QRect FrameOnScreen(const QWidget& w) {
-  if (!FrameStrut(w).isNull()) return w.frameGeometry();
+  if (!KnownFrame(w).isNull()) return FrameRect(w);
   // Not framed yet: a window's position is where its frame will stand.
   return QRect(w.pos(), w.size().grownBy(FrameMargins(w)));
 }
 
 void KeepOnScreen(QWidget& w) {
   if (!w.isWindow()) return;
+  TrackFrame(w);
   FitToRecord(w);
   const QScreen* screen = ScreenOf(w);
   if (!screen) return;
@@ -165,23 +254,23 @@ void KeepOnScreen(QWidget& w) {
   if (shift.isNull()) return;
   const bool fromRecord =
       w.property(kPlacedProperty).isValid() && w.property(kPlacedProperty).toRect() == Current(w);
-  w.move(w.pos() + shift);
+  MoveFrameTo(w, frame.topLeft() + shift);
   if (fromRecord) w.setProperty(kPlacedProperty, Current(w));
 }
 
 void CentreOnScreen(QWidget& w) {
   const QScreen* screen = ScreenOf(w);
   if (!screen) return;
-  QRect frame = w.frameGeometry();
+  QRect frame = FrameOnScreen(w);
   frame.moveCenter(screen->availableGeometry().center());
-  w.move(frame.topLeft());
+  MoveFrameTo(w, frame.topLeft());
 }
 
 void CentreOver(QWidget& w, const QWidget& over) {
   // The frame as it will be, estimated before the window was first shown.
   QRect frame(QPoint(), FrameOnScreen(w).size());
   frame.moveCenter(over.frameGeometry().center());
-  w.move(frame.topLeft());
+  MoveFrameTo(w, frame.topLeft());
   KeepOnScreen(w);
 }
 

@@ -6,6 +6,7 @@
 // file opened on a smaller screen is not rewritten by saving it.
 #pragma once
 #include <QRect>
+#include <Qt>
 
 #include "data/trailer.h"
 
@@ -16,6 +17,7 @@ class QWidget;
 // record says. Applying keeps the size within what a screen can hold, so a
 // damaged record cannot make a window vanish or explode. An empty rectangle
 // was never a window's (a generated file carries one): it changes nothing.
+// A window of fixed size keeps it fixed at the size it is given.
 void ApplyBounds(QWidget& window, const TBoundsRect& bounds);
 TBoundsRect BoundsOf(const QWidget& window);
 // Whether a layout record was ever produced by a window: one whose bounds
@@ -27,6 +29,12 @@ void ApplyPlace(QWidget& window, const TBoundsRect& bounds);
 // The frame's rectangle, as a fixed window's record keeps it; an unmoved
 // window gives its record back whole.
 TBoundsRect FrameBoundsOf(const QWidget& window);
+
+// Changes a window's flags, which makes its native window anew, keeping it
+// where it stands: Qt gives the new native window the old frame's corner,
+// which it then places as if it were the inner area's, and reckons its
+// frame from it until the window manager frames it again.
+void SetWindowFlagsInPlace(QWidget& window, Qt::WindowFlags flags);
 
 // Moves a top-level window inside the available area of its screen (at
 // its top-left corner when it is larger). Before the window system has

@@ -278,11 +278,14 @@ TEST_F(IntroTest, TheWindowFillsTheScreenLessEightyWithItsMargin) {
   ffintro->CheckBox1->show();
   modal::Arm([&](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral(" Info"));
-    EXPECT_EQ(d.size(), screen - QSize(80, 80));
+    // The whole window; the inner area is smaller by the frame.
+    EXPECT_EQ(d.frameGeometry().size(), screen - QSize(80, 80));
+    EXPECT_LT(d.width(), screen.width() - 80);
     const int panel = ffintro->Panel1->height();
     EXPECT_EQ(panel, 41);
+    EXPECT_EQ(ffintro->Panel1->width(), d.width());
     EXPECT_EQ(ffintro->RichEdit1->geometry(), QRect(10, panel + 10, d.width() - 20, d.height() - panel - 20));
-    EXPECT_EQ(ffintro->SpeedButton1->x(), d.width() - 48);
+    EXPECT_EQ(ffintro->SpeedButton1->x(), d.frameGeometry().width() - 48);
     EXPECT_FALSE(ffintro->CheckBox1->isVisible()) << "the program's callers hide the check box";
     EXPECT_TRUE(ffintro->RichEdit1->isReadOnly());
     EXPECT_EQ(ffintro->RichEdit1->palette().color(QPalette::Base), QColor(0, 255, 255));

@@ -1,15 +1,26 @@
 // A window's record is the whole window, frame included: applied, it gives
 // the frame those bounds; saved unmoved, it comes back to the byte; moved and
-// saved, it never grows.
+// saved, it never grows; a flags change between showings leaves it where the
+// window stands. The offscreen platform frames a window at once, so the
+// flags test runs again, as a child, under a real X server and window
+// manager where those are installed.
 #include "platform/placement.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+
+#include "platform/modal.h"
 
 namespace {
 
@@ -130,4 +141,124 @@ TEST(PlacementTest, AFixedWindowGivesItsRecordBackWhetherOrNotItWasFramed) {
   }
 }
 
+struct FlagsCase {
+  const char* name;
+  bool onTop[3];  // a stay-on-top window is up at each showing
+};
+
+// A modal window is made to stay on top for a showing while a stay-on-top
+// window is up, and given its flags back afterwards: each change makes its
+// native window anew. Moved by the user, its record is its frame where it
+// stood; loaded back, it opens there.
+TEST(PlacementTest, AFlagsChangeAroundAShowingKeepsTheRecordWhereTheWindowStands) {
+  const FlagsCase cases[] = {
+      {"on top from the first showing", {true, true, true}},
+      {"on top from the second showing", {false, true, true}},
+      {"on top only at the last showing", {false, false, true}},
+      {"on top at the first and the last", {true, false, true}},
+  };
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  // Close to the top edge, as the example keeps the variant list.
+  const QPoint at = avail.topLeft() + QPoint(100, 2);
+  const TBoundsRect record = {at.x(), at.y(), at.x() + 420, at.y() + 240};
+  const QPoint to = avail.topLeft() + QPoint(300, 300);
+  QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+  onTop.resize(120, 80);
+  onTop.move(avail.right() - 200, avail.bottom() - 200);
+  for (const FlagsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    modal::Reset();
+    QDialog d;
+    ApplyBounds(d, record);
+    const Qt::WindowFlags flags = d.windowFlags();
+    auto showing = [&](int n, const std::function<void(QDialog&)>& answer) {
+      onTop.setVisible(c.onTop[n]);
+      if (c.onTop[n]) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&onTop));
+      }
+      modal::Arm([&](QDialog& shown) {
+        EXPECT_EQ(bool(shown.windowFlags() & Qt::WindowStaysOnTopHint), c.onTop[n]);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        answer(shown);
+        return int(QDialog::Rejected);
+      });
+      modal::Exec(d);
+      EXPECT_EQ(d.windowFlags(), flags);
+    };
+    showing(0, [&](QDialog& shown) { EXPECT_EQ(SettledFrame(shown, RectOf(record)), RectOf(record)); });
+    QRect standing;
+    showing(1, [&](QDialog& shown) {
+      EXPECT_EQ(SettledFrame(shown, RectOf(record)), RectOf(record)) << "opened away from its record";
+      shown.move(to);
+      (void)QTest::qWaitFor([&] { return shown.frameGeometry().topLeft() == to; }, 2000);
+      standing = shown.frameGeometry();
+    });
+    EXPECT_EQ(standing.topLeft(), to);
+    const TBoundsRect saved = BoundsOf(d);
+    EXPECT_EQ(RectOf(saved), standing) << "the record is not where the window stood";
+    // Loaded back, as opening the file does.
+    ApplyBounds(d, saved);
+    showing(2, [&](QDialog& shown) {
+      EXPECT_EQ(SettledFrame(shown, standing), standing) << "opened away from its record";
+    });
+    EXPECT_EQ(BoundsOf(d), saved);
+  }
+  onTop.hide();
+}
+
 }  // namespace
+
+// Offscreen, a window has its frame from the start; under a window manager a
+// native window made anew has none until it is framed again. The flags test
+// runs once more on a display of its own with a window manager on it.
+TEST(PlacementUnderAWindowManager, TheFlagsTestPassesFramedByARealOne) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+    GTEST_SKIP() << "the flags test ran on this window system already";
+  }
+  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  if (xvfb.isEmpty() || wm.isEmpty()) {
+    GTEST_SKIP() << "no Xvfb and openbox here";
+  }
+
+  QProcess server;
+  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                      QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                      QStringLiteral("tcp")});
+  ASSERT_TRUE(server.waitForStarted(10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return server.canReadLine() || server.state() != QProcess::Running; }, 20000));
+  const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
+  ASSERT_GT(display.size(), 1) << server.readAllStandardError().toStdString();
+
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), display);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  QTemporaryDir dir;
+  const QString ready = dir.filePath(QStringLiteral("ready"));
+  QProcess manager;
+  manager.setProcessEnvironment(env);
+  manager.start(
+      wm, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+  ASSERT_TRUE(manager.waitForStarted(10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 20000))
+      << "the window manager did not start";
+
+  QProcess tests;
+  tests.setProcessEnvironment(env);
+  tests.setProcessChannelMode(QProcess::MergedChannels);
+  tests.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PlacementTest.AFlags*")});
+  ASSERT_TRUE(tests.waitForStarted(10000));
+  const bool finished = tests.waitForFinished(240000);
+  const std::string output = tests.readAll().toStdString();
+  EXPECT_TRUE(finished) << output;
+  EXPECT_EQ(tests.exitStatus(), QProcess::NormalExit) << output;
+  EXPECT_EQ(tests.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
+
+  manager.terminate();
+  server.terminate();
+  manager.waitForFinished(10000);
+  server.waitForFinished(10000);
+}

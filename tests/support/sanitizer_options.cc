@@ -11,6 +11,7 @@ const char* __lsan_default_suppressions() {
          "leak:libQt6Gui\n"
          "leak:libQt6Widgets\n"
          "leak:libQt6XcbQpa\n"
-         "leak:libglib-2.0\n";
+         "leak:libglib-2.0\n"
+         "leak:libdbus-1\n";
 }
 }

@@ -35,18 +35,19 @@ Tffintro::Tffintro(QWidget* parent)
   setPalette(background);
   setAutoFillBackground(true);
 
-  // The screen less 40 pixels on every side.
+  // The whole window, frame included, is the screen less 80 pixels each way;
+  // its inner area is what the frame leaves once the window has one.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-  setFixedSize(screenSize - QSize(80, 80));
+  const QSize whole = screenSize - QSize(80, 80);
+  setFixedSize(whole);
 
   Panel1 = new QFrame(this);
-  Panel1->setGeometry(0, 0, width(), kPanelHeight);
   CheckBox1 = new QCheckBox(ToQ(PL("Więcej nie pokazuj ...")), Panel1);
   CheckBox1->move(16, 12);
   CheckBox1->adjustSize();
   const ToolButton<Tffintro> buttons[] = {
-      {&Tffintro::SpeedButton1, QRect(width() - 48, 4, 32, 32), "Zamknij", "KONIEC",
+      {&Tffintro::SpeedButton1, QRect(whole.width() - 48, 4, 32, 32), "Zamknij", "KONIEC",
        &Tffintro::SpeedButton1Click},
   };
   MakeToolButtons(*this, Panel1, buttons);
@@ -57,13 +58,27 @@ Tffintro::Tffintro(QWidget* parent)
   RichEdit1->setOpenLinks(false);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->document()->setUndoRedoEnabled(false);
-  RichEdit1->setGeometry(kMargin, kPanelHeight + kMargin, width() - 2 * kMargin,
-                         height() - kPanelHeight - 2 * kMargin);
+  Arrange();
   // The form sees the keys first.
   RichEdit1->installEventFilter(this);
   CheckBox1->installEventFilter(this);
 
-  CentreOnScreen(*this);
+  // In the middle of the screen's available area, frame and all.
+  QRect bounds(QPoint(), whole);
+  if (screen) bounds.moveCenter(screen->availableGeometry().center());
+  ApplyBounds(*this,
+              {bounds.left(), bounds.top(), bounds.left() + whole.width(), bounds.top() + whole.height()});
+}
+
+void Tffintro::Arrange() {
+  Panel1->setGeometry(0, 0, width(), kPanelHeight);
+  RichEdit1->setGeometry(kMargin, kPanelHeight + kMargin, width() - 2 * kMargin,
+                         height() - kPanelHeight - 2 * kMargin);
+}
+
+void Tffintro::resizeEvent(QResizeEvent* e) {
+  QDialog::resizeEvent(e);
+  Arrange();
 }
 
 Tffintro::~Tffintro() = default;

@@ -48,9 +48,12 @@ class Tffintro : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void Fill(const TRtfDocument& doc);
+  // The panel across the inner area, the text within its margin below it.
+  void Arrange();
 };
 
 extern TOwned<Tffintro> ffintro;
