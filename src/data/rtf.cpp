@@ -37,24 +37,6 @@ int HexValue(char c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // What a group carries and gives back at its closing brace.
 struct TGroupState {
   bool bold = false;
@@ -156,7 +138,7 @@ class TRtfReader {
     if (runs.empty() || runs.back().bold != state_.bold || runs.back().italic != state_.italic ||
         runs.back().halfPoints != state_.halfPoints)
       runs.push_back({std::string(), state_.bold, state_.italic, state_.halfPoints});
-    AppendUtf8(runs.back().text, cp);
+    cp1250::AppendUtf8(runs.back().text, cp);
   }
 
   void EndParagraph() {

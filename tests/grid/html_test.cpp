@@ -303,25 +303,6 @@ TEST_F(HtmlTest, PageTakesTheSettingsRecordsLabels) {
   EXPECT_EQ(HtmlDoc::Attr(doc.All("td")[0], "bgcolor"), "<none>");
 }
 
-// A code point in UTF-8.
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += char(cp);
-  } else if (cp < 0x800) {
-    out += char(0xC0 | (cp >> 6));
-    out += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += char(0xE0 | (cp >> 12));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  } else {
-    out += char(0xF0 | (cp >> 18));
-    out += char(0x80 | ((cp >> 12) & 0x3F));
-    out += char(0x80 | ((cp >> 6) & 0x3F));
-    out += char(0x80 | (cp & 0x3F));
-  }
-}
-
 // The value of a rule's font-family as a browser reads the CSS string of a
 // windows-1250 page, in UTF-8: the name between the quotes, each byte as the
 // page's code page reads it and each escape as the code point it names (not
@@ -338,7 +319,7 @@ std::string CssFontFamily(const std::string& sheet, const std::string& selector)
     if (c == '"') return name;
     if (c == '\n' || c == '\r') return "";  // a bare line end breaks the string
     if (c != '\\') {
-      AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(c)));
+      cp1250::AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(c)));
       continue;
     }
     size_t j = i + 1, digits = 0;
@@ -351,7 +332,7 @@ std::string CssFontFamily(const std::string& sheet, const std::string& selector)
       if (j < sheet.size() && sheet[j] == '\r' && j + 1 < sheet.size() && sheet[j + 1] == '\n') ++j;
       // An escaped line end continues the string; any other sign stands for itself.
       if (j < sheet.size() && sheet[j] != '\n' && sheet[j] != '\r' && sheet[j] != '\f')
-        AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(sheet[j])));
+        cp1250::AppendUtf8(name, cp1250::ToUnicode(static_cast<unsigned char>(sheet[j])));
       i = j;
       continue;
     }
@@ -362,7 +343,7 @@ std::string CssFontFamily(const std::string& sheet, const std::string& selector)
       ++j;
     // Zero, a surrogate or past the last code point reads as the replacement sign.
     if (code == 0 || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) code = 0xFFFD;
-    AppendUtf8(name, code);
+    cp1250::AppendUtf8(name, code);
     i = j - 1;
   }
   return "";
