@@ -36,7 +36,7 @@ void Show(QWidget& w) {
 // A window manager frames a window a moment after it shows, and may report
 // it unframed meanwhile; the offscreen platform frames it at once.
 QRect SettledFrame(const QWidget& w, const QRect& expected) {
-  (void)QTest::qWaitFor([&] { return w.frameGeometry() == expected; }, 2000);
+  (void)QTest::qWaitFor([&] { return w.frameGeometry() == expected; }, 10000);
   return w.frameGeometry();
 }
 
@@ -190,7 +190,7 @@ TEST(PlacementTest, AFlagsChangeAroundAShowingKeepsTheRecordWhereTheWindowStands
     showing(1, [&](QDialog& shown) {
       EXPECT_EQ(SettledFrame(shown, RectOf(record)), RectOf(record)) << "opened away from its record";
       shown.move(to);
-      (void)QTest::qWaitFor([&] { return shown.frameGeometry().topLeft() == to; }, 2000);
+      (void)QTest::qWaitFor([&] { return shown.frameGeometry().topLeft() == to; }, 10000);
       standing = shown.frameGeometry();
     });
     EXPECT_EQ(standing.topLeft(), to);
