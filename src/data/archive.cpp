@@ -152,6 +152,22 @@ void CheckLoadedSchool() {
 }
 
 namespace {
+// The rest of the image read into a working set that takes the live data
+// objects' place, and checked; on any failure the live objects are put back
+// and the failure goes on. The set it replaced comes back.
+std::unique_ptr<TSchoolData> ReadCheckedSchool(TKeltoOdczyt& in, int kind, int8_t version,
+                                               TArchiveTrailer& trailer, TLoadResult& result) {
+  std::unique_ptr<TSchoolData> previous = ReplaceDataObjects(WorkingSet(in, kind, version));
+  try {
+    ReadArchive(in, kind, version, trailer, result);
+    CheckLoadedSchool();
+  } catch (...) {
+    ReplaceDataObjects(std::move(previous));
+    throw;
+  }
+  return previous;
+}
+
 // `note` adds to a failure's reason (the copy an interrupted save left).
 TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer,
                       const std::function<std::string()>& note) {
@@ -163,14 +179,7 @@ TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& tra
     if (!IsAcceptedVersion(kind, version)) throw EKeltoError(4);
 
     TArchiveTrailer newTrailer = trailer;
-    std::unique_ptr<TSchoolData> previous = ReplaceDataObjects(WorkingSet(in, kind, version));
-    try {
-      ReadArchive(in, kind, version, newTrailer, result);
-      CheckLoadedSchool();
-    } catch (...) {
-      ReplaceDataObjects(std::move(previous));
-      throw;
-    }
+    ReadCheckedSchool(in, kind, version, newTrailer, result);
     Prog->modified = 0;
     trailer = std::move(newTrailer);
     result.ok = true;
@@ -237,16 +246,8 @@ bool IsLoadableArchive(const std::vector<uint8_t>& bytes) {
     if (!IsAcceptedVersion(kArchiveOwn, version)) return false;
     TArchiveTrailer trailer;
     TLoadResult result;
-    std::unique_ptr<TSchoolData> live = ReplaceDataObjects(WorkingSet(in, kArchiveOwn, version));
-    bool loads = true;
-    try {
-      ReadArchive(in, kArchiveOwn, version, trailer, result);
-      CheckLoadedSchool();
-    } catch (...) {
-      loads = false;
-    }
-    ReplaceDataObjects(std::move(live));
-    return loads;
+    ReplaceDataObjects(ReadCheckedSchool(in, kArchiveOwn, version, trailer, result));
+    return true;
   } catch (...) {
     return false;
   }
