@@ -302,11 +302,6 @@ void TSafeFileLayer::WriteFileBytes(const std::filesystem::path& path, const std
 
 void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
                                            const std::vector<uint8_t>& bytes, const TWholeCheck& whole) {
-  struct Scope {
-    const TWholeCheck*& check;
-    ~Scope() { check = nullptr; }
-  } scope{whole_};
-  whole_ = whole ? &whole : nullptr;
   const std::filesystem::path target = FinalSaveTarget(path);
   struct stat st;
   if (::stat(target.c_str(), &st) != 0) {
@@ -323,9 +318,9 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   ::close(probe);
   // A rename would split the links: the others would keep the old school.
   if (st.st_nlink > 1) {
-    WriteInPlace(target, bytes);
+    WriteInPlace(target, bytes, whole);
   } else {
-    Replace(target, &st, bytes);
+    Replace(target, &st, bytes, whole);
   }
   DropKeptCopies(target, &st);
 }
@@ -366,7 +361,7 @@ bool TSafeFileLayer::CopyAttributes(const std::filesystem::path& from, int fd) {
 }
 
 void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct stat* old,
-                             const std::vector<uint8_t>& bytes, mode_t mode) {
+                             const std::vector<uint8_t>& bytes, const TWholeCheck& whole, mode_t mode) {
   const std::filesystem::path dir = FolderOf(target);
   const std::string prefix = TempPrefix(target);
   RemoveLeftovers(dir, prefix);
@@ -380,7 +375,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
     fd = CreateTemp(dir.string(), prefix, temp, plainNew ? 0666 : 0600);
     if (fd < 0) {
       // A folder the user may not write still lets the file itself be written.
-      if (old && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes);
+      if (old && (errno == EACCES || errno == EPERM)) return WriteInPlace(target, bytes, whole);
       Fail("create", target, errno);
     }
     // Held until the rename, so that another save's clean-up leaves the file
@@ -415,7 +410,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
       // the file, write it where it is.
       if (errno != EPERM) abandon("chown", errno);
       drop();
-      return WriteInPlace(target, bytes);
+      return WriteInPlace(target, bytes, whole);
     }
   }
   // After the owner: a change of owner clears the set-id bits.
@@ -424,7 +419,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
   // old one kept out; written in place, the file keeps them.
   if (old && !CopyAttributes(target, fd)) {
     drop();
-    return WriteInPlace(target, bytes);
+    return WriteInPlace(target, bytes, whole);
   }
   WriteAll(fd, bytes, abandon);
   if (Flush(fd) != 0) abandon("flush", errno);
@@ -448,7 +443,8 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
   SyncFolder(dir);
 }
 
-void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes) {
+void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
+                                  const TWholeCheck& whole) {
   // Read as well as written: the old content goes into the copy first.
   int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) Fail("open", target, errno);
@@ -486,7 +482,7 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   // save tore it) or still holds what the copy holds.
   const std::vector<std::filesystem::path> kept = CopiesKeptFor(target, st);
   const std::filesystem::path newest = Newest(kept);
-  if (!newest.empty() && (Holds(newest, before) || (whole_ && !(*whole_)(before)))) {
+  if (!newest.empty() && (Holds(newest, before) || (whole && !whole(before)))) {
     copy = newest;
   } else {
     std::string tried;
@@ -525,7 +521,7 @@ std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& targ
   // Only its owner may read it.
   auto keep = [&](const char* where, const std::filesystem::path& copy) {
     try {
-      Replace(copy, nullptr, before, 0600);
+      Replace(copy, nullptr, before, TWholeCheck(), 0600);
       return true;
     } catch (const EStreamError& e) {
       std::string why = e.what();

@@ -70,9 +70,11 @@ class TSafeFileLayer : public PlainFileLayer {
   // `old` null: a new file of `mode`, with none as a plain create makes it;
   // else the old file's owner, mode and attributes are carried over, and
   // where they cannot be it goes in place.
+  // `whole` judges the file's old bytes where the save goes in place.
   void Replace(const std::filesystem::path& target, const struct stat* old, const std::vector<uint8_t>& bytes,
-               mode_t mode = 0);
-  void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes);
+               const TWholeCheck& whole = TWholeCheck(), mode_t mode = 0);
+  void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
+                    const TWholeCheck& whole);
   // A new copy of `before`, beside the file and else in the cache folder;
   // empty when neither took it, `tried` then saying where and why.
   std::filesystem::path MakeCopy(const std::filesystem::path& target, const struct stat& st,
@@ -82,8 +84,6 @@ class TSafeFileLayer : public PlainFileLayer {
   bool CopyAttributes(const std::filesystem::path& from, int fd);
   // Every byte, an interrupted write retried; `fail` throws.
   void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::function<void(const char*, int)>& fail);
-  // The check of the save in progress, for the in-place step it may reach.
-  const TWholeCheck* whole_ = nullptr;
 };
 
 // The file a save through `path` writes: the end of a chain of links, which
