@@ -1,7 +1,8 @@
 // The information window and the contact window: our RTF reader as the
 // window shows a document, damaged and hostile files passed over in silence,
-// the once-only and force rules from the main window, and the contact
-// window's link handed to the desktop.
+// the once-only and force rules from the main window, the window's size and
+// its place in the middle of the screen, and the contact window's link
+// handed to the desktop.
 #include "app/windows/fintro.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QUrl>
+#include <cstdlib>
 #include <string>
 
 #include "app/windows/fkelto.h"
@@ -295,6 +297,34 @@ TEST_F(IntroTest, TheWindowFillsTheScreenLessEightyWithItsMargin) {
     return int(QDialog::Rejected);
   });
   ffmenu->Info1->trigger();
+}
+
+// In the middle of the screen's available area, frame and all: as much room
+// left of it as right of it, above it as below it.
+TEST_F(IntroTest, TheWindowStandsInTheMiddleOfTheScreen) {
+  QFile::copy(QStringLiteral(TARM_PROGRAM_DIR "/tarm2001.rtf"), InfoFile());
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  QRect frame;
+  modal::Arm([&](QDialog& d) {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    frame = d.frameGeometry();
+    return int(QDialog::Rejected);
+  });
+  ffmenu->Info1->trigger();
+  ASSERT_EQ(modal::Pending(), 0) << "the window did not show";
+  ASSERT_NE(frame.size(), ffintro->size()) << "the window system gave the window no frame";
+  const struct {
+    const char* way;
+    int before, after;
+  } rooms[] = {
+      {"left and right", frame.left() - avail.left(), avail.right() - frame.right()},
+      {"above and below", frame.top() - avail.top(), avail.bottom() - frame.bottom()},
+  };
+  for (const auto& r : rooms) {
+    SCOPED_TRACE(r.way);
+    EXPECT_GT(r.before, 0);
+    EXPECT_LE(std::abs(r.before - r.after), 1) << r.before << " and " << r.after << " pixels";
+  }
 }
 
 TEST_F(IntroTest, TheCheckBoxTravelsAsOneByte) {

@@ -1,7 +1,8 @@
 // A school made from nothing after the example, as a planner makes it: the
 // plan's and the timetables' slot rows take the grid's default height (the
 // one its window's record holds), not the header row's they would copy, on
-// screen and on the printed teachers' timetable.
+// screen and on the printed teachers' timetable. A slot row the planner sized
+// by hand keeps its height as the file opens and the windows show again.
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
@@ -16,8 +17,10 @@
 #include <vector>
 
 #include "app/windows/fdni.h"
+#include "app/windows/fprzedm.h"
 #include "app_fixture.h"
 #include "data/archive.h"
+#include "data/notify.h"
 #include "data/school.h"
 #include "gen_school.h"
 #include "grid/windows/celledi.h"
@@ -192,5 +195,74 @@ TEST_P(NewSchoolRows, SlotRowsShowEveryLineOnScreenAndOnPaper) {
 INSTANTIATE_TEST_SUITE_P(Cases, NewSchoolRows, ::testing::ValuesIn(kRowsCases), [](const auto& info) {
   return std::string(info.param.designedDefault ? "Designed" : "Example");
 });
+
+// The example with one slot row of the plan's and both timetables' records
+// sized by hand (the grids let a row be sized, and the records keep every
+// row): opened, shown, reopened by a closing data window, told of a change
+// and opened again, that row keeps its height and its neighbours theirs.
+class SizedSlotRow : public AppTest {
+ protected:
+  static constexpr int kSlot = 3, kSized = 61;
+  struct Grid {
+    const char* name;
+    TCellEdi* grid;
+  };
+  static std::vector<Grid> Grids() {
+    return {{"plan", ffplan->CellEdi1}, {"teachers", ffplannaucz->CellEdi1}, {"rooms", ffplansal->CellEdi1}};
+  }
+  static void ExpectTheSizedRow(const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(ffplan->isVisible() && ffplannaucz->isVisible() && ffplansal->isVisible());
+    for (const Grid& g : Grids()) {
+      SCOPED_TRACE(g.name);
+      ASSERT_GT(g.grid->Ily(), kSlot + 2);
+      const int standard = g.grid->DefaultWysIo();
+      // Data row 0 holds the headers; slot m is row m + 1.
+      EXPECT_EQ(g.grid->RowHeight(kSlot + 1), kSized);
+      EXPECT_EQ(g.grid->RowHeight(kSlot), standard) << "the row above";
+      EXPECT_EQ(g.grid->RowHeight(kSlot + 2), standard) << "the row below";
+    }
+  }
+};
+
+TEST_F(SizedSlotRow, KeepsItsHeightThroughOpeningShowingAndChanges) {
+  GenerateSchool(SchoolProfile::example, 1);
+  TArchiveTrailer trailer = ExampleTrailer();
+  for (TrailerWindow w : {TrailerWindow::ffplan, TrailerWindow::ffplannaucz, TrailerWindow::ffplansal}) {
+    TGridLayout& g = trailer.Layout(w).grid;
+    // The record's rows are the grid's own header row, the data's header row
+    // and then one a slot.
+    ASSERT_GT(g.rowHeights.size(), size_t(kSlot + 3));
+    ASSERT_NE(g.DefaultWysIo, kSized);
+    ASSERT_EQ(g.rowHeights[kSlot + 2], g.DefaultWysIo) << "the example sizes no slot row";
+    g.rowHeights[kSlot + 2] = kSized;
+  }
+  ASSERT_TRUE(SaveArchiveFile(Path("Przyklad.tmr").toStdString(), trailer));
+
+  ffmenu->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(ffmenu));
+  ASSERT_EQ(ffmenu->StatusText(), Path("Przyklad.tmr"));
+  ASSERT_GT(Dni->totalSlots, uint32_t(kSlot + 1));
+  ffmenu->MenuPlan->trigger();
+  ffplan->SmallButtons[5]->click();
+  ffplan->SmallButtons[6]->click();
+  ExpectTheSizedRow("opened and shown");
+
+  // A data window closing reopens the plan, and its timetables with it.
+  ffmenu->MenuPrzedmioty->trigger();
+  ASSERT_TRUE(ffprzedm->isVisible());
+  ffprzedm->close();
+  ExpectTheSizedRow("after the subjects window closed");
+
+  // A notice of the days, as "Pokazuj daty" sends one.
+  { TEditScope days(TChange::Days, TEditScope::Direct, TEditScope::Unmarked); }
+  ExpectTheSizedRow("after a notice of the days");
+
+  ffplan->close();
+  ASSERT_FALSE(ffplannaucz->isVisible() || ffplansal->isVisible());
+  ffmenu->MenuPlan->trigger();
+  ExpectTheSizedRow("the plan opened again");
+  EXPECT_TRUE(errors.shown.empty());
+}
 
 }  // namespace

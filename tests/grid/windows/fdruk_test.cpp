@@ -402,6 +402,64 @@ TEST_F(PrintDialogTest, PrinterSetupTakesTheSettingsAndProposesAPdfByTheSchool) 
   SetProgramShell(nullptr);
 }
 
+// A PDF file named in the printer set-up is the one proposed from then on:
+// by the next set-up and by the print's own file dialog, not the file beside
+// the school again; a file chosen in that dialog then goes to the set-up.
+TEST_F(PrintDialogTest, TheFileChosenInTheSetUpIsProposedNextTime) {
+  ASSERT_TRUE(ffdruk->SharedPrinter().ToFile()) << "this machine has a print queue";
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("szkola")));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("wydruki")));
+  SchoolShell shell;
+  shell.school = Path("szkola/plan.tmr");
+  SetProgramShell(&shell);
+  const QString byTheSchool = Path("szkola/plan.pdf"), inTheSetUp = Path("wydruki/tydzien.pdf"),
+                inThePrint = Path("wydruki/sale.pdf");
+  // The set-up's answer: what it proposed; a name typed over it and OK, or
+  // none and the dialog cancelled.
+  auto answerSetUp = [](QString* proposed, const QString& typed) {
+    modal::Arm([proposed, typed](QDialog& d) {
+      EXPECT_NE(qobject_cast<QPrintDialog*>(&d), nullptr) << "expected the printer set-up";
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+      EXPECT_NE(name, nullptr);
+      if (!name) return int(QDialog::Rejected);
+      *proposed = name->text();
+      if (typed.isEmpty()) return int(QDialog::Rejected);
+      name->setText(typed);
+      auto* box = d.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+      QPushButton* ok = box ? box->button(QDialogButtonBox::Ok) : nullptr;
+      EXPECT_NE(ok, nullptr);
+      if (!ok) return int(QDialog::Rejected);
+      ok->click();
+      return d.result();
+    });
+  };
+  QString first, second, inTheFileDialog, last;
+  answerSetUp(&first, inTheSetUp);
+  ffdruk->PrinterSetup();
+  EXPECT_EQ(first.toStdString(), byTheSchool.toStdString());
+  EXPECT_EQ(ffdruk->SharedPrinter().FileName().toStdString(), inTheSetUp.toStdString());
+  answerSetUp(&second, QString());
+  ffdruk->PrinterSetup();
+  EXPECT_EQ(second.toStdString(), inTheSetUp.toStdString()) << "the next set-up forgot the file";
+
+  AnswerPrint(nullptr, &Tffdruk::Button1);
+  modal::Arm([&](QDialog& d) {
+    auto* fd = qobject_cast<QFileDialog*>(&d);
+    EXPECT_NE(fd, nullptr) << "expected the file dialog";
+    if (!fd) return int(QDialog::Rejected);
+    inTheFileDialog = fd->selectedFiles().value(0);
+    fd->selectFile(inThePrint);
+    return int(QDialog::Accepted);
+  });
+  PrintGrid(*grid, "Kelto");
+  EXPECT_EQ(inTheFileDialog.toStdString(), inTheSetUp.toStdString()) << "the print forgot the set-up's file";
+  EXPECT_EQ(PdfPages(inThePrint), grid->ColPages * grid->RowPages);
+  answerSetUp(&last, QString());
+  ffdruk->PrinterSetup();
+  EXPECT_EQ(last.toStdString(), inThePrint.toStdString());
+  SetProgramShell(nullptr);
+}
+
 // The page spin boxes take every page number, past two digits too.
 TEST_F(PrintDialogTest, PageBoxesTakeEveryPage) {
   grid->SetIlx(150);
