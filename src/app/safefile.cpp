@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -16,12 +17,19 @@
 #include <random>
 
 namespace {
-// `copy`: the whole old file an in-place save leaves when it fails.
+// `copy`: what the message says of the copy an in-place save leaves when it fails.
 [[noreturn]] void Fail(const char* step, const std::filesystem::path& path, int err,
-                       const std::filesystem::path& copy = {}) {
-  std::string text = std::string("cannot save ") + path.string() + " (" + step + "): " + std::strerror(err);
-  if (!copy.empty()) text += "; the file as it was before the save: " + copy.string();
-  throw EStreamError(text);
+                       const std::string& copy = {}) {
+  throw EStreamError(std::string("cannot save ") + path.string() + " (" + step + "): " + std::strerror(err) +
+                     copy);
+}
+
+// A copy of a file that no longer loaded holds no school to go back to.
+std::string CopyNote(const std::filesystem::path& copy, bool damaged) {
+  if (copy.empty()) return {};
+  return (damaged ? "; the file was already damaged before the save; its bytes were kept in: "
+                  : "; the file as it was before the save: ") +
+         copy.string();
 }
 
 // Pipes, devices and sockets would block the save or take the bytes away.
@@ -69,18 +77,58 @@ uint64_t IdentityHash(std::initializer_list<uint64_t> parts) {
   return h;
 }
 
-// How a copy in the cache folder ends for the file of `st`: the file's
-// device and inode, so that a copy kept under one of its names is found by any.
-std::string CacheSuffix(const struct stat& st) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "-%016llx.kopia",
-                static_cast<unsigned long long>(IdentityHash({uint64_t(st.st_dev), uint64_t(st.st_ino)})));
+// The inode with the birth time where there is one; else the inode, and the
+// device where `withDevice` (the cache folder holds copies of every disk).
+uint64_t NameHash(const TFileIdentity& id, bool withDevice) {
+  if (id.born) return IdentityHash({uint64_t(id.ino), uint64_t(id.bornSec), uint64_t(id.bornNsec)});
+  return withDevice ? IdentityHash({uint64_t(id.dev), uint64_t(id.ino)}) : IdentityHash({uint64_t(id.ino)});
+}
+
+std::string Hex16(uint64_t h) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
   return buf;
 }
+
+// How a copy in the cache folder ends for the file `id`: its identity, so
+// that a copy kept under one of its names is found by any.
+std::string CacheSuffix(const TFileIdentity& id) { return "-" + Hex16(NameHash(id, true)) + ".kopia"; }
 
 bool IsRegular(const std::filesystem::path& p) {
   struct stat st;
   return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat x, y;
+  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
+std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
+  std::vector<uint8_t> out;
+  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return out;
+  uint8_t buf[1 << 16];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  return out;
+}
+
+void FillIdentity(const struct statx& sx, TFileIdentity& id) {
+  id = TFileIdentity();
+  id.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  id.ino = ino_t(sx.stx_ino);
+  if (sx.stx_mask & STATX_BTIME) {
+    id.born = true;
+    id.bornSec = sx.stx_btime.tv_sec;
+    id.bornNsec = sx.stx_btime.tv_nsec;
+  }
 }
 
 // Whether the file holds exactly `bytes`.
@@ -168,40 +216,106 @@ std::string TSafeFileLayer::TempPrefix(const std::filesystem::path& target) {
   return buf;
 }
 
-std::filesystem::path TSafeFileLayer::CopyBeside(const std::filesystem::path& target, const struct stat& st) {
+bool TSafeFileLayer::IdentityOf(const std::filesystem::path& file, TFileIdentity& id) {
+  struct statx sx;
+  if (::statx(AT_FDCWD, file.c_str(), 0, STATX_INO | STATX_BTIME, &sx) != 0) return false;
+  FillIdentity(sx, id);
+  return true;
+}
+
+bool TSafeFileLayer::IdentityOf(int fd, TFileIdentity& id) {
+  struct statx sx;
+  if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return false;
+  FillIdentity(sx, id);
+  return true;
+}
+
+std::filesystem::path TSafeFileLayer::CopyBeside(const std::filesystem::path& target,
+                                                 const TFileIdentity& id) {
   // Beside one of its names the copy is on the file's own file system: the
-  // inode alone tells it, even where the device's number changes.
+  // device's number is not needed, and it can change.
   char buf[40];
-  std::snprintf(buf, sizeof buf, ".tarm-%08x.kopia", unsigned(IdentityHash({uint64_t(st.st_ino)})));
+  std::snprintf(buf, sizeof buf, ".tarm-%08x.kopia", unsigned(NameHash(id, false)));
   return FolderOf(target) / buf;
 }
 
 std::filesystem::path TSafeFileLayer::CopyInCache(const std::filesystem::path& target,
-                                                  const struct stat& st) {
+                                                  const TFileIdentity& id) {
   const std::filesystem::path cache = CacheFolder();
   if (cache.empty()) return {};
   // The name tells the user which file it was.
-  return cache / (target.filename().string().substr(0, 160) + CacheSuffix(st));
+  return cache / (target.filename().string().substr(0, 160) + CacheSuffix(id));
+}
+
+std::filesystem::path TSafeFileLayer::BesideIndex(const TFileIdentity& id) {
+  const std::filesystem::path cache = CacheFolder();
+  return cache.empty() ? cache : cache / (".beside-" + Hex16(NameHash(id, true)));
 }
 
 namespace {
-// Every copy kept for the file of `st`: beside `target`, and in the cache
-// under whichever of its names it was saved.
-std::vector<std::filesystem::path> CopiesKeptFor(const std::filesystem::path& target, const struct stat& st) {
+// The copy the cache folder's index records for the file `id`, kept beside
+// another of its names: only this user's copy of that very file, since
+// another user may have put a file of that name there since.
+std::filesystem::path IndexedBesideCopy(const TFileIdentity& id) {
+  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
+  if (entry.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path copy = std::filesystem::read_symlink(entry, ec);
+  struct stat st;
+  if (ec || copy.filename() != TSafeFileLayer::CopyBeside({}, id).filename() ||
+      ::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+    return {};
+  return copy;
+}
+
+// Records a copy just kept beside the file. Where that cannot be, the copy is
+// still found beside the name it was saved by.
+void IndexBesideCopy(const std::filesystem::path& copy, const TFileIdentity& id) {
+  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
+  std::error_code ec;
+  const std::filesystem::path where = std::filesystem::absolute(copy, ec).lexically_normal();
+  if (entry.empty() || ec) return;
+  ::mkdir(entry.parent_path().parent_path().c_str(), 0700);
+  ::mkdir(entry.parent_path().c_str(), 0700);
+  if (::symlink(where.c_str(), entry.c_str()) != 0 && errno == EEXIST) {
+    ::unlink(entry.c_str());
+    if (::symlink(where.c_str(), entry.c_str()) != 0) return;
+  }
+}
+
+// A copy that has done its work, and the index entry that led to it.
+void Forget(const std::filesystem::path& copy, const TFileIdentity& id) {
+  ::unlink(copy.c_str());
+  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
+  std::error_code ec;
+  const std::filesystem::path indexed = entry.empty() ? entry : std::filesystem::read_symlink(entry, ec);
+  if (!entry.empty() && !ec && !IsRegular(indexed)) ::unlink(entry.c_str());
+}
+
+// Every copy kept for the file `id`: beside `target`, in the cache under
+// whichever of its names it was saved, and beside another of its names.
+std::vector<std::filesystem::path> CopiesKeptFor(const std::filesystem::path& target,
+                                                 const TFileIdentity& id) {
   std::vector<std::filesystem::path> found;
-  const std::filesystem::path beside = TSafeFileLayer::CopyBeside(target, st);
-  if (IsRegular(beside)) found.push_back(beside);
+  auto add = [&](const std::filesystem::path& copy) {
+    if (!IsRegular(copy)) return;
+    for (const std::filesystem::path& known : found)
+      if (SameEntry(known, copy)) return;
+    found.push_back(copy);
+  };
+  add(TSafeFileLayer::CopyBeside(target, id));
   const std::filesystem::path cache = CacheFolder();
   if (DIR* d = cache.empty() ? nullptr : ::opendir(cache.c_str())) {
-    const std::string suffix = CacheSuffix(st);
+    const std::string suffix = CacheSuffix(id);
     while (const dirent* e = ::readdir(d)) {
       const std::string name = e->d_name;
       if (name.size() > suffix.size() &&
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 && IsRegular(cache / name))
-        found.push_back(cache / name);
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        add(cache / name);
     }
     ::closedir(d);
   }
+  if (const std::filesystem::path indexed = IndexedBesideCopy(id); !indexed.empty()) add(indexed);
   return found;
 }
 
@@ -225,21 +339,26 @@ std::filesystem::path Newest(const std::vector<std::filesystem::path>& copies) {
 // A save that succeeded: no copy kept for the file it replaced, nor for the
 // file now under the name, names an older school any more. Another user's
 // copy in a shared folder may stay; it is that user's to remove.
-void DropKeptCopies(const std::filesystem::path& target, const struct stat* old) {
+void DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old) {
   if (old)
-    for (const std::filesystem::path& copy : CopiesKeptFor(target, *old)) ::unlink(copy.c_str());
-  struct stat now;
-  if (::stat(target.c_str(), &now) != 0 || (old && now.st_dev == old->st_dev && now.st_ino == old->st_ino))
-    return;
-  for (const std::filesystem::path& copy : CopiesKeptFor(target, now)) ::unlink(copy.c_str());
+    for (const std::filesystem::path& copy : CopiesKeptFor(target, *old)) Forget(copy, *old);
+  TFileIdentity now;
+  if (!TSafeFileLayer::IdentityOf(target, now) || (old && now == *old)) return;
+  for (const std::filesystem::path& copy : CopiesKeptFor(target, now)) Forget(copy, now);
 }
 }  // namespace
 
 std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
   const std::filesystem::path target = FinalSaveTarget(path);
   struct stat st;
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-  return Newest(CopiesKeptFor(target, st));
+  TFileIdentity id;
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !IdentityOf(target, id)) return {};
+  return Newest(CopiesKeptFor(target, id));
+}
+
+int64_t TSafeFileLayer::KeptAt(const std::filesystem::path& copy) {
+  struct stat st;
+  return ::lstat(copy.c_str(), &st) == 0 ? int64_t(st.st_mtim.tv_sec) : -1;
 }
 
 int TSafeFileLayer::OpenUnnamed(const std::string& dir, mode_t mode) {
@@ -311,6 +430,8 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
     return;
   }
   if (!S_ISREG(st.st_mode)) RefuseKind(target, st.st_mode);
+  TFileIdentity id;
+  if (!IdentityOf(target, id)) Fail("stat", target, errno);
   // A rename needs only the folder's permission; the file must refuse what a
   // plain write to it would refuse.
   int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -322,7 +443,7 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   } else {
     Replace(target, &st, bytes, whole);
   }
-  DropKeptCopies(target, &st);
+  DropKeptCopies(target, &id);
 }
 
 bool TSafeFileLayer::CopyAttributes(const std::filesystem::path& from, int fd) {
@@ -452,7 +573,8 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   bool open = true;
   auto abandon = [&](const char* step, int err) {
     if (open) CloseFile(fd);
-    Fail(step, target, err, copy);
+    // Judged only now, on the copy's own bytes: a good save needs no check.
+    Fail(step, target, err, CopyNote(copy, !copy.empty() && whole && !whole(ReadAll(copy))));
   };
   struct stat st;
   if (::fstat(fd, &st) != 0) abandon("stat", errno);
@@ -460,6 +582,8 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     CloseFile(fd);
     RefuseKind(target, st.st_mode);
   }
+  TFileIdentity id;
+  if (!IdentityOf(fd, id)) abandon("stat", errno);
   std::vector<uint8_t> before;
   try {
     before.resize(size_t(st.st_size));
@@ -480,13 +604,13 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   // The whole old file, flushed, before a byte of it is overwritten. A copy
   // an earlier save kept stays where the file no longer loads whole (that
   // save tore it) or still holds what the copy holds.
-  const std::vector<std::filesystem::path> kept = CopiesKeptFor(target, st);
+  const std::vector<std::filesystem::path> kept = CopiesKeptFor(target, id);
   const std::filesystem::path newest = Newest(kept);
   if (!newest.empty() && (Holds(newest, before) || (whole && !whole(before)))) {
     copy = newest;
   } else {
     std::string tried;
-    copy = MakeCopy(target, st, before, tried);
+    copy = MakeCopy(target, id, before, tried);
     if (copy.empty()) {
       if (open) CloseFile(fd);
       throw EStreamError("cannot save " + target.string() +
@@ -494,7 +618,7 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
                          tried + "); the file is unchanged");
     }
     for (const std::filesystem::path& older : kept)
-      if (older != copy) ::unlink(older.c_str());
+      if (!SameEntry(older, copy)) Forget(older, id);
   }
 
   // The room first: a full disk then fails the save before a byte of the old
@@ -510,10 +634,10 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   open = false;
   if (CloseFile(fd) != 0) abandon("close", errno);
   // The new content is on the disk: the copy has done its work.
-  ::unlink(copy.c_str());
+  Forget(copy, id);
 }
 
-std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& target, const struct stat& st,
+std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,
                                                const std::vector<uint8_t>& before, std::string& tried) {
   auto note = [&](const char* where, const std::string& why) {
     tried += (tried.empty() ? "" : "; ") + std::string(where) + ", " + why;
@@ -533,11 +657,14 @@ std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& targ
   // Beside the file where its folder may be written; where not, or where the
   // name is taken by a file this user may not replace (another user's copy
   // in a shared folder), in the user's own cache folder.
-  const std::filesystem::path beside = CopyBeside(target, st);
-  if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+  const std::filesystem::path beside = CopyBeside(target, id);
+  if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     note("beside it", beside.string() + ": " + std::strerror(errno));
-  else if (keep("beside it", beside))
+  } else if (keep("beside it", beside)) {
+    // The file's names in other folders find it through the index.
+    IndexBesideCopy(beside, id);
     return beside;
+  }
   const std::filesystem::path cache = CacheFolder();
   if (cache.empty()) {
     note("in the cache folder", "none: the user has no home folder");
@@ -548,7 +675,7 @@ std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& targ
     note("in the cache folder", cache.string() + ": " + std::strerror(errno));
     return {};
   }
-  const std::filesystem::path inCache = CopyInCache(target, st);
+  const std::filesystem::path inCache = CopyInCache(target, id);
   return keep("in the cache folder", inCache) ? inCache : std::filesystem::path();
 }
 

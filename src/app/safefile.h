@@ -6,7 +6,10 @@
 // that cannot be carried over) the image is written over the file in place
 // instead, after a whole copy of the old file is flushed beside it (or in the
 // user's cache folder); the copy goes once the new content is on the disk, and
-// every save that succeeds takes away the copy kept for its file.
+// every save that succeeds takes away the copy kept for its file. A copy is
+// tied to its file by the file's identity, and one kept beside the file is
+// recorded in the cache folder too, so that a name of the file in another
+// folder finds it.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -16,6 +19,18 @@
 #include <string>
 
 #include "data/kelto.h"
+
+// What tells a file from any other its file system holds or held: the inode
+// and, where the file system gives it, the birth time, which a new file that
+// gets a freed inode number does not share.
+struct TFileIdentity {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool born = false;  // the birth time is known
+  int64_t bornSec = 0;
+  uint32_t bornNsec = 0;
+  bool operator==(const TFileIdentity&) const = default;
+};
 
 class TSafeFileLayer : public PlainFileLayer {
  public:
@@ -32,12 +47,24 @@ class TSafeFileLayer : public PlainFileLayer {
   // there is one: kept for that very file, whichever of its names it was
   // saved by.
   std::filesystem::path KeptCopyOf(const std::filesystem::path& path) override;
+  // The copy's modification time: it is written once, when it is kept.
+  int64_t KeptAt(const std::filesystem::path& copy) override;
 
-  // Where an in-place save of `target` (`st` its stat) keeps the old file:
-  // beside it, or in the user's cache folder where that cannot be. The names
-  // hold the file's identity, not its name, so any of its hard links finds them.
-  static std::filesystem::path CopyBeside(const std::filesystem::path& target, const struct stat& st);
-  static std::filesystem::path CopyInCache(const std::filesystem::path& target, const struct stat& st);
+  // The identity of the file a name (links followed) or descriptor stands
+  // for; false with errno when it cannot be had.
+  static bool IdentityOf(const std::filesystem::path& file, TFileIdentity& id);
+  static bool IdentityOf(int fd, TFileIdentity& id);
+
+  // Where an in-place save of `target` (`id` its identity) keeps the old
+  // file: beside it, or in the user's cache folder where that cannot be. The
+  // names hold the file's identity, not its name, so any of its hard links
+  // finds them; with a birth time the device is left out, which a remounted
+  // disk or share can change.
+  static std::filesystem::path CopyBeside(const std::filesystem::path& target, const TFileIdentity& id);
+  static std::filesystem::path CopyInCache(const std::filesystem::path& target, const TFileIdentity& id);
+  // The entry in the cache folder that records where a copy kept beside one
+  // of the file's names is (a symbolic link to it); empty without a cache folder.
+  static std::filesystem::path BesideIndex(const TFileIdentity& id);
 
   // The name pattern of this layer's temporary files for a target: a short
   // prefix in the target's folder, whatever the target's name's length.
@@ -77,7 +104,7 @@ class TSafeFileLayer : public PlainFileLayer {
                     const TWholeCheck& whole);
   // A new copy of `before`, beside the file and else in the cache folder;
   // empty when neither took it, `tried` then saying where and why.
-  std::filesystem::path MakeCopy(const std::filesystem::path& target, const struct stat& st,
+  std::filesystem::path MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,
                                  const std::vector<uint8_t>& before, std::string& tried);
   // Whether every extended attribute (the access list among them) of `from`
   // now stands on the new file, and nothing more.

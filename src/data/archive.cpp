@@ -4,6 +4,7 @@
 #include <new>
 #include <string>
 
+#include "data/datetext.h"
 #include "data/fpl_err.h"
 
 namespace {
@@ -229,7 +230,11 @@ TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiv
   }
   auto note = [&]() -> std::string {
     const std::filesystem::path copy = files.KeptCopyOf(path);
-    return copy.empty() ? std::string() : "; an interrupted save kept the file as it was: " + copy.string();
+    if (copy.empty()) return std::string();
+    // The time lets the user see a copy older than their last good save.
+    const int64_t kept = files.KeptAt(copy);
+    return "; an interrupted save kept the file as it was: " + copy.string() +
+           (kept < 0 ? std::string() : " (kept " + MomentText(kept) + ")");
   };
   if (!result.failure.empty()) {
     result.failure += note();

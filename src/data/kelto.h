@@ -45,6 +45,8 @@ class IFileLayer {
   // A whole copy of the file that an interrupted save left, for a failed
   // load to name; empty when there is none.
   virtual std::filesystem::path KeptCopyOf(const std::filesystem::path&) { return {}; }
+  // When that copy was kept, in seconds since 1970; -1 when not known.
+  virtual int64_t KeptAt(const std::filesystem::path&) { return -1; }
 };
 
 // The plain disk: reads a file whole, writes (creates or truncates) it whole.

@@ -2,8 +2,12 @@
 // and day edits that renumber every per-slot record of the school.
 #include "data/period.h"
 
-#include <algorithm>
+#include <time.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "data/datetext.h"
 #include "data/fpl_err.h"
 #include "data/school.h"
 
@@ -34,6 +38,19 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 constexpr int64_t kSerialEpoch = -25569;  // 1899-12-30 counted from 1970-01-01
 }  // namespace
+
+AnsiString YmdText(int y, int m, int d) {
+  return std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d);
+}
+
+AnsiString MomentText(int64_t unixSeconds) {
+  const time_t t = time_t(unixSeconds);
+  struct tm local {};
+  if (!::localtime_r(&t, &local)) return std::to_string(unixSeconds);
+  char time[16];
+  std::snprintf(time, sizeof time, " %d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+  return YmdText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + time;
+}
 
 TDate TDate::FromYMD(int y, int m, int d) { return TDate{int32_t(DaysFromCivil(y, m, d) - kSerialEpoch)}; }
 
@@ -123,7 +140,7 @@ AnsiString TDni::DayName(uint32_t d, uint32_t n) const {
 AnsiString TDni::DateText(uint32_t offset) const {
   int y, m, d;
   TDate{int32_t(int64_t(startDate.serial) + offset)}.ToYMD(y, m, d);
-  return std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d);
+  return YmdText(y, m, d);
 }
 
 uint32_t TDni::DaysInMonth(uint32_t year, uint32_t month) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -604,6 +605,12 @@ ino_t InodeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+TFileIdentity IdentityOf(const fs::path& p) {
+  TFileIdentity id;
+  EXPECT_TRUE(TSafeFileLayer::IdentityOf(p, id)) << p;
+  return id;
+}
+
 // Two schools as the program writes them, the first one the larger.
 struct TwoSchools {
   std::vector<uint8_t> larger, smaller;
@@ -625,11 +632,12 @@ const TwoSchools& Schools(SchoolProfile profile) {
   return it->second;
 }
 
-// Every file left anywhere under the test's cache folders.
+// Every file left anywhere under the test's cache folders (not the links
+// that record copies kept beside a file).
 std::vector<std::string> CacheFiles() {
   std::vector<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(gCacheRoot))
-    if (e.is_regular_file()) out.push_back(e.path().string());
+    if (e.is_regular_file() && !e.is_symlink()) out.push_back(e.path().string());
   return out;
 }
 
@@ -723,9 +731,14 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
   }
 }
 
+const char kCopyInSave[] = "; the file as it was before the save: ";
+const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
+
+std::string LoadDetail(const fs::path& file);
+
 // A child saves the limit school over a hard-linked file again and again and
 // is killed at a random moment: the file is one of the two schools whole, or
-// else the copy its message would name is.
+// else the copy its message would name is, through every name of the file.
 TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
   const TwoSchools& schools = Schools(SchoolProfile::limit);
   const bool root = ::geteuid() == 0;
@@ -745,10 +758,15 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
       ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
     }
     fs::create_hard_link(file, d / "link.tmr");
+    // A third name in another folder, which finds the copy as well.
+    const fs::path other = Folder(beside ? "killed-beside-other" : "killed-cache-other",
+                                  asNobody ? nobody.uid : ::geteuid(), asNobody ? nobody.gid : ::getegid());
+    fs::create_hard_link(file, other / "plan.tmr");
+    const fs::path names[] = {file, d / "link.tmr", other / "plan.tmr"};
     if (!beside) {
       ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
     }
-    int torn = 0;
+    int torn = 0, whole = 0, named = 0;
     for (int round = 0; round < kills; ++round) {
       SCOPED_TRACE("kill " + std::to_string(round));
       pid_t pid = ::fork();
@@ -767,11 +785,22 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
       ++torn;
       if (asNobody) UseCacheOf(nobody.uid);
       const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+      bool byAll = true;
+      for (const fs::path& name : names) {
+        SCOPED_TRACE(name.string());
+        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(name), copy);
+        const std::string detail = LoadDetail(name);
+        EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
+        byAll = byAll && !copy.empty() && TSafeFileLayer().KeptCopyOf(name) == copy &&
+                detail.find(kCopyInLoad + copy.string()) != std::string::npos;
+      }
       UseCacheOf(::geteuid());
       ASSERT_FALSE(copy.empty()) << "a torn file of " << now.size() << " bytes and no copy";
       const std::vector<uint8_t> kept = Read(copy);
       EXPECT_TRUE(kept == schools.smaller || kept == schools.larger)
           << "a torn copy of " << kept.size() << " bytes";
+      whole += kept == schools.smaller || kept == schools.larger;
+      named += byAll;
       // The user puts the copy back, as the message tells.
       std::vector<uint8_t> back = kept;
       int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
@@ -780,7 +809,8 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
       ::close(fd);
     }
     std::cout << "[          ] " << (beside ? "beside" : "cache") << ": " << torn << " of " << kills
-              << " kills tore the file, each with a whole copy\n";
+              << " kills tore the file; " << whole << " of its copies whole, " << named
+              << " named through all three names (one in another folder)\n";
     // A save that succeeds takes every copy and temporary file away.
     bool threw = false, skipped = false;
     const std::string error = RunAs(
@@ -789,6 +819,7 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
     EXPECT_FALSE(threw) << error;
     EXPECT_EQ(Read(d / "link.tmr"), schools.smaller);
     EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+    EXPECT_EQ(Entries(other), std::vector<std::string>({"plan.tmr"}));
     EXPECT_EQ(CacheFiles(), std::vector<std::string>());
   }
 }
@@ -869,9 +900,6 @@ std::string LoadDetail(const fs::path& file) {
   if (loaded) return "loaded";
   return errors.shown.empty() ? "no message" : errors.shown.back().detail;
 }
-
-const char kCopyInSave[] = "; the file as it was before the save: ";
-const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
 
 // A medium that broke one write is likely to break the next, and saving again
 // is what a user does: the second failed save keeps the copy of the school
@@ -959,7 +987,7 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const bool asNobody = root && !c.folderWritable;
-    if (!c.folderWritable && !root) continue;  // the owner of a folder may write it
+    if (!c.folderWritable && !root) continue;                       // the owner of a folder may write it
     for (const std::string& left : CacheFiles()) fs::remove(left);  // an earlier case's
     const Nobody* user = asNobody ? &nobody : nullptr;
     const fs::path d = Folder(("own" + std::to_string(n++)).c_str(), asNobody ? nobody.uid : ::geteuid(),
@@ -1043,7 +1071,7 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     ASSERT_EQ(::chown(file.c_str(), third->pw_uid, third->pw_gid), 0);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const fs::path aCopy = TSafeFileLayer::CopyBeside(file, st);
+    const fs::path aCopy = TSafeFileLayer::CopyBeside(file, IdentityOf(file));
 
     bool threw = false;
     const std::string error =
@@ -1088,6 +1116,267 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     EXPECT_FALSE(threw) << byA;
     EXPECT_EQ(Read(file), first);
     EXPECT_EQ(Entries(d), std::vector<std::string>({"plan.tmr"}));
+  }
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// One file under two folders' names: the copy a failed save through one
+// keeps is found, kept and taken away through the other.
+TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& third = SchoolImage(SchoolProfile::joint, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Step { LoadThroughB, FailingSaveThroughB, GoodSaveThroughB };
+  const struct {
+    const char* name;
+    Step step;
+  } cases[] = {
+      {"a failed load through b names the copy", LoadThroughB},
+      {"a failing save through b keeps the first school and names it", FailingSaveThroughB},
+      {"after a good save through b no copy is named through either name", GoodSaveThroughB},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path top = Folder(("two-folders" + std::to_string(n++)).c_str());
+    fs::create_directory(top / "a");
+    fs::create_directory(top / "b");
+    const fs::path a = top / "a" / "school.tmr";
+    const fs::path b = top / "b" / "school.tmr";
+    Write(a, first, 0640);
+    fs::create_hard_link(a, b);
+    const fs::path index = TSafeFileLayer::BesideIndex(IdentityOf(a));
+    bool threw = false;
+    const std::string error = SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
+    ASSERT_TRUE(threw) << error;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(a);
+    ASSERT_EQ(copy.parent_path(), top / "a");
+    ASSERT_EQ(Read(copy), first);
+
+    switch (c.step) {
+      case LoadThroughB:
+        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
+        EXPECT_NE(LoadDetail(b).find(kCopyInLoad + copy.string()), std::string::npos);
+        break;
+      case FailingSaveThroughB: {
+        const std::string again = SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 8192), threw);
+        ASSERT_TRUE(threw);
+        EXPECT_NE(again.find(kCopyInSave + copy.string()), std::string::npos) << again;
+        EXPECT_EQ(Read(copy), first);
+        EXPECT_EQ(Entries(top / "b"), std::vector<std::string>({"school.tmr"})) << "a copy of the torn bytes";
+        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
+        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(a), copy);
+        break;
+      }
+      case GoodSaveThroughB: {
+        const std::string good = SaveSchool(nullptr, b, SchoolProfile::joint, 11, GoodDisk(), threw);
+        ASSERT_FALSE(threw) << good;
+        EXPECT_EQ(Read(a), third);
+        EXPECT_EQ(Entries(top), std::vector<std::string>({"a", "a/school.tmr", "b", "b/school.tmr"}));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(index))) << index;
+        Write(a, damage, 0640);  // damaged later, both names still one file
+        for (const fs::path& name : {a, b}) {
+          SCOPED_TRACE(name.string());
+          EXPECT_EQ(TSafeFileLayer().KeptCopyOf(name), fs::path());
+          const std::string detail = LoadDetail(name);
+          EXPECT_NE(detail, "loaded");
+          EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
+        }
+        break;
+      }
+    }
+  }
+}
+
+// A torn file removed, and a new file made at once that gets its inode
+// number: the new file is not the removed one, whose copy it neither names,
+// takes nor removes.
+TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Then { DamagedFileLoaded, SchoolFailsASave, NewNameSaved, OtherSchoolSaved };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"a damaged new file's failed load names no copy", DamagedFileLoaded},
+      {"a new school's failing in-place save names none of the removed file's", SchoolFailsASave},
+      {"a good save under a new name, its file taking the number", NewNameSaved},
+      {"a good save of another school of the folder, its new file taking the number", OtherSchoolSaved},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int kTries = 5;
+    fs::path d, copy, made;
+    bool reused = false;
+    for (int tries = 0; tries < kTries && !reused; ++tries) {
+      d = Folder(("reuse" + std::to_string(n++)).c_str());
+      const fs::path x = d / "x.tmr";
+      if (c.then == OtherSchoolSaved) Write(d / "w.tmr", other, 0640);
+      Write(x, first, 0640);
+      fs::create_hard_link(x, d / "x-link.tmr");
+      bool threw = false;
+      const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+      ASSERT_TRUE(threw) << error;
+      copy = TSafeFileLayer().KeptCopyOf(x);
+      ASSERT_EQ(copy.parent_path(), d);
+      ASSERT_EQ(Read(copy), first);
+      const ino_t number = InodeOf(x);
+      // The removal and the new file in one step, nothing made between them.
+      fs::remove(x);
+      fs::remove(d / "x-link.tmr");
+      made = d / (c.then == OtherSchoolSaved ? "w.tmr" : "y.tmr");
+      switch (c.then) {
+        case DamagedFileLoaded:
+          Write(made, damage, 0640);
+          break;
+        case SchoolFailsASave:
+          Write(made, other, 0640);
+          break;
+        case NewNameSaved:
+        case OtherSchoolSaved: {
+          const std::string good = SaveSchool(nullptr, made, SchoolProfile::joint, 11, GoodDisk(), threw);
+          ASSERT_FALSE(threw) << good;
+          break;
+        }
+      }
+      reused = InodeOf(made) == number;
+    }
+    if (!reused) {
+      std::cout << "[  SKIPPED ] " << c.name
+                << ": the file system gave no new file the freed inode number in " << kTries << " tries\n";
+      continue;
+    }
+    switch (c.then) {
+      case DamagedFileLoaded: {
+        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(made), fs::path());
+        const std::string detail = LoadDetail(made);
+        EXPECT_NE(detail, "loaded");
+        EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
+        break;
+      }
+      case SchoolFailsASave: {
+        fs::create_hard_link(made, d / "y-link.tmr");
+        bool threw = false;
+        const std::string error =
+            SaveSchool(nullptr, made, SchoolProfile::large, 11, FullAt(made, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const fs::path own = TSafeFileLayer().KeptCopyOf(made);
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(own, copy);
+        EXPECT_NE(error.find(kCopyInSave + own.string()), std::string::npos) << error;
+        EXPECT_EQ(error.find(copy.string()), std::string::npos) << error;
+        EXPECT_EQ(Read(own), other);
+        break;
+      }
+      case NewNameSaved:
+      case OtherSchoolSaved:
+        break;
+    }
+    EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  }
+}
+
+// Two schools in one folder the user may not write, both copies in the
+// cache: one school's failed save keeps its copy however the other's saves go.
+TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the case takes on another user: run as root";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& xSchool = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& ySchool = SchoolImage(SchoolProfile::medium, 5);
+  const fs::path d = Folder("two-schools", nobody.uid, nobody.gid);
+  const fs::path x = d / "x.tmr";
+  const fs::path y = d / "y.tmr";
+  Write(x, xSchool, 0640);
+  Write(y, ySchool, 0640);
+  for (const fs::path& p : {x, y}) ASSERT_EQ(::chown(p.c_str(), nobody.uid, nobody.gid), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
+
+  bool threw = false;
+  const std::string xError = SaveSchool(&nobody, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+  ASSERT_TRUE(threw) << xError;
+  UseCacheOf(nobody.uid);
+  const fs::path xCopy = TSafeFileLayer().KeptCopyOf(x);
+  UseCacheOf(::geteuid());
+  ASSERT_EQ(xCopy.parent_path(), gCacheRoot / std::to_string(nobody.uid) / "tarmino");
+  ASSERT_EQ(Read(xCopy), xSchool);
+
+  const std::string yError = SaveSchool(&nobody, y, SchoolProfile::large, 11, FullAt(y, 1 << 16), threw);
+  ASSERT_TRUE(threw) << yError;
+  UseCacheOf(nobody.uid);
+  const fs::path yCopy = TSafeFileLayer().KeptCopyOf(y);
+  UseCacheOf(::geteuid());
+  EXPECT_NE(yCopy, xCopy);
+  EXPECT_EQ(Read(yCopy), ySchool);
+  EXPECT_EQ(Read(xCopy), xSchool) << "the other school's failed save took the copy";
+
+  const std::string good = SaveSchool(&nobody, y, SchoolProfile::joint, 11, GoodDisk(), threw);
+  EXPECT_FALSE(threw) << good;
+  UseCacheOf(nobody.uid);
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(y), fs::path());
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(x), xCopy);
+  const std::string detail = LoadDetail(x);
+  UseCacheOf(::geteuid());
+  EXPECT_EQ(Read(xCopy), xSchool) << "the other school's good save took the copy";
+  EXPECT_NE(detail.find(kCopyInLoad + xCopy.string()), std::string::npos) << detail;
+  EXPECT_EQ(CacheFiles(), std::vector<std::string>({xCopy.string()}));
+}
+
+// What the messages say of a copy: whether it holds the school from before
+// the save or the bytes of a file that was damaged already, and when it was
+// kept.
+TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::string damaged = "; the file was already damaged before the save; its bytes were kept in: ";
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>* before;
+    int saves;  // failing saves in a row
+    const std::string* note;
+  } cases[] = {
+      {"a whole file: the school as it was", &first, 1, nullptr},
+      {"a damaged file, no copy kept", &damage, 1, &damaged},
+      {"a damaged file torn again, its copy of damaged bytes kept", &damage, 2, &damaged},
+  };
+  const std::string asItWas = kCopyInSave;
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("notes" + std::to_string(n++)).c_str());
+    const fs::path file = d / "plan.tmr";
+    Write(file, *c.before, 0640);
+    fs::create_hard_link(file, d / "link.tmr");
+    std::string error;
+    for (int i = 0; i < c.saves; ++i) {
+      bool threw = false;
+      error = SaveSchool(nullptr, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+      ASSERT_TRUE(threw);
+    }
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    ASSERT_FALSE(copy.empty());
+    EXPECT_EQ(Read(copy), *c.before);
+    EXPECT_EQ(error, "cannot save " + file.string() + " (write): No space left on device" +
+                         (c.note ? *c.note : asItWas) + copy.string());
+
+    // Kept at a moment of the test's choosing, in local time.
+    struct tm when {};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 7;
+    when.tm_hour = 9;
+    when.tm_min = 5;
+    when.tm_sec = 4;
+    when.tm_isdst = -1;
+    const struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const std::string detail = LoadDetail(file);
+    EXPECT_TRUE(EndsWith(detail, kCopyInLoad + copy.string() + " (kept 2026-3-7 9:05:04)")) << detail;
   }
 }
 
@@ -1178,15 +1467,15 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
     std::string inCache = home.empty() ? cacheHome + "/tarmino" : home + "/.cache/tarmino";
     if (c.where == NearlyFullDisk) {
       ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-      inCache = TSafeFileLayer::CopyInCache(file, st).string();
+      inCache = TSafeFileLayer::CopyInCache(file, IdentityOf(file)).string();
       UseCacheOf(::geteuid());
     }
     EXPECT_EQ(
         error,
         "cannot save " + file.string() +
             " (copy): the file would be written in place, and no copy of it could be kept (beside it, " +
-            TSafeFileLayer::CopyBeside(file, st).string() + c.reasonBeside + "; in the cache folder, " +
-            inCache + c.reasonCache + "); the file is unchanged");
+            TSafeFileLayer::CopyBeside(file, IdentityOf(file)).string() + c.reasonBeside +
+            "; in the cache folder, " + inCache + c.reasonCache + "); the file is unchanged");
     EXPECT_EQ(Read(file), kOld);
     EXPECT_EQ(Entries(d), entries);
   }
