@@ -11,9 +11,8 @@
 #include "platform/placement.h"
 
 #ifdef TARM_XCB
-#include <xcb/xcb.h>
-
 #include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #endif
 
 namespace {
@@ -35,11 +34,12 @@ void TellWindowManager(QWindow& window, QWindow& owner) {
 #ifdef TARM_XCB
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   // The offscreen platform answers too, with no connection.
-  xcb_connection_t* c = x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+  xcb_connection_t* c =
+      x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
   if (!c || !window.handle() || !owner.handle()) return;
   const auto id = xcb_window_t(owner.winId());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
-                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &id);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                      XCB_ATOM_WINDOW, 32, 1, &id);
 #else
   (void)window;
   (void)owner;
@@ -62,16 +62,28 @@ class TOwnedWatch : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    // After the event: the owner's native window is mapped only after its
-    // show event, and the manager must have it before it hears of the others.
-    if (watched == &owner_ && (t == QEvent::Show || t == QEvent::WinIdChange))
-      QMetaObject::invokeMethod(this, [this] { Reassert(); }, Qt::QueuedConnection);
+    if (watched == &owner_ && (t == QEvent::Show || t == QEvent::WinIdChange)) {
+      // The owner's native window (a new one after a closing) is mapped
+      // after its show event; only once it is exposed has the window manager
+      // taken it in and can keep others above it. Once a showing: an expose
+      // also comes of every uncovering.
+      if (QWindow* handle = owner_.windowHandle()) {
+        handle->installEventFilter(this);
+        armed_ = true;
+      }
+    } else if (t == QEvent::Expose && armed_ && watched == owner_.windowHandle() &&
+               owner_.windowHandle()->isExposed()) {
+      armed_ = false;
+      QMetaObject::invokeMethod(
+          this, [this] { Reassert(); }, Qt::QueuedConnection);
+    }
     return false;
   }
 
  private:
   QWidget& owner_;
   std::vector<QPointer<QWidget>> owned_;
+  bool armed_ = false;
 
   void Reassert();
 };

@@ -20,9 +20,9 @@
 
 #include "app/dialogs/fdodaj.h"
 #include "app/windows/fnaucz.h"
+#include "app/windows/fprzedm.h"
 #include "app_fixture.h"
 #include "data/school.h"
-#include "app/windows/fprzedm.h"
 #include "engine/windows/fautomat.h"
 #include "engine/windows/flistab.h"
 #include "engine/windows/flistac.h"
@@ -238,13 +238,13 @@ class XView {
     const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> r(
         xcb_intern_atom_reply(c_.get(), xcb_intern_atom(c_.get(), 1, uint16_t(strlen(name)), name), nullptr),
         free);
-    return r ? r->atom : XCB_ATOM_NONE;
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   }
   // A property of 32-bit items, at least one (0 when it is missing).
   std::vector<uint32_t> Property(uint32_t window, xcb_atom_t property, uint32_t items) const {
     const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> r(
-        xcb_get_property_reply(c_.get(), xcb_get_property(c_.get(), 0, window, property, XCB_ATOM_ANY, 0, items),
-                               nullptr),
+        xcb_get_property_reply(
+            c_.get(), xcb_get_property(c_.get(), 0, window, property, XCB_ATOM_ANY, 0, items), nullptr),
         free);
     std::vector<uint32_t> values;
     if (r && r->format == 32) {
@@ -272,10 +272,10 @@ class OwnersAfterReopeningTest : public OwnersTest {
     QWidget* owner;
   };
   static std::vector<Owned> PlansWindows() {
-    return {{"free rooms", ffwolnesale, ffplan},    {"class availability", ffdyspOddz, ffplan},
+    return {{"free rooms", ffwolnesale, ffplan},           {"class availability", ffdyspOddz, ffplan},
             {"teacher availability", ffdyspNaucz, ffplan}, {"one-cell editor", fflupa, ffplan},
-            {"missing lessons", ffkonc, ffplan},    {"where to enter", ffdyspGdzie, ffplan},
-            {"teachers' timetable", ffplannaucz, ffplan}, {"rooms' timetable", ffplansal, ffplan}};
+            {"missing lessons", ffkonc, ffplan},           {"where to enter", ffdyspGdzie, ffplan},
+            {"teachers' timetable", ffplannaucz, ffplan},  {"rooms' timetable", ffplansal, ffplan}};
   }
   static int Position(const std::vector<uint32_t>& stacking, const QWidget& w) {
     const auto at = std::find(stacking.begin(), stacking.end(), uint32_t(w.winId()));
@@ -293,7 +293,8 @@ class OwnersAfterReopeningTest : public OwnersTest {
       const auto above = [&] {
         const std::vector<uint32_t> stacking = x.Stacking();
         return x.TransientFor(uint32_t(o.window->winId())) == uint32_t(o.owner->winId()) &&
-               Position(stacking, *o.owner) >= 0 && Position(stacking, *o.window) > Position(stacking, *o.owner);
+               Position(stacking, *o.owner) >= 0 &&
+               Position(stacking, *o.window) > Position(stacking, *o.owner);
       };
       (void)QTest::qWaitFor(above, 10000);
       EXPECT_EQ(x.TransientFor(uint32_t(o.window->winId())), uint32_t(o.owner->winId()))

@@ -235,7 +235,8 @@ TEST(PlacementTest, AFlagsChangeLeavesTheFrameWhereItStood) {
     ASSERT_EQ(standing.topLeft(), to);
     if (!c.shown) w.hide();
     const Qt::WindowType type = (c.add & Qt::Dialog) ? Qt::Dialog : w.windowType();
-    SetWindowFlagsInPlace(w, (w.windowFlags() & ~Qt::WindowType_Mask) | type | (c.add & ~Qt::WindowType_Mask));
+    SetWindowFlagsInPlace(w,
+                          (w.windowFlags() & ~Qt::WindowType_Mask) | type | (c.add & ~Qt::WindowType_Mask));
     EXPECT_EQ(RectOf(BoundsOf(w)), standing) << "the record moved with the flags";
     Show(w);
     EXPECT_EQ(SettledFrame(w, standing), standing) << "shown away from where it stood";
@@ -244,28 +245,39 @@ TEST(PlacementTest, AFlagsChangeLeavesTheFrameWhereItStood) {
 }
 
 // A shown window made owned changes its type, which takes it off the screen
-// for a moment: it comes back with its frame where its record put it, and
-// its record stays as loaded. A window manager's framing races with it, so
-// it runs ten times.
+// for a moment: it comes back with its frame where it stood, placed by its
+// record or moved there by the user, and its record stays that frame. A
+// window manager's framing races with it, so it runs ten times.
 TEST(PlacementTest, AWindowMadeOwnedWhileShownKeepsItsFrame) {
   QWidget owner;
   owner.resize(500, 400);
   owner.move(400, 300);
   Show(owner);
-  for (int run = 0; run < 10; ++run) {
-    SCOPED_TRACE(run);
-    QWidget w;
-    ApplyBounds(w, kRecord);
-    Show(w);
-    ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
-    ASSERT_TRUE(Framed(w));
-    SetOwnerWindow(w, &owner);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    EXPECT_EQ(w.windowType(), Qt::Dialog);
-    EXPECT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord)) << "it moved as it was made owned";
-    EXPECT_TRUE(Framed(w));
-    EXPECT_EQ(BoundsOf(w), kRecord) << "the record followed the window";
+  const QPoint movedTo = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(240, 180);
+  for (bool moved : {false, true}) {
+    for (int run = 0; run < 10; ++run) {
+      SCOPED_TRACE(moved ? "moved by the user" : "where its record put it");
+      SCOPED_TRACE(run);
+      QWidget w;
+      ApplyBounds(w, kRecord);
+      Show(w);
+      ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
+      ASSERT_TRUE(Framed(w));
+      if (moved) {
+        w.move(movedTo);
+        (void)QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == movedTo; }, 10000);
+        ASSERT_EQ(w.frameGeometry().topLeft(), movedTo);
+      }
+      const QRect standing = w.frameGeometry();
+      const TBoundsRect record = BoundsOf(w);
+      SetOwnerWindow(w, &owner);
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      EXPECT_EQ(w.windowType(), Qt::Dialog);
+      EXPECT_EQ(SettledFrame(w, standing), standing) << "it moved as it was made owned";
+      EXPECT_TRUE(Framed(w)) << "the window manager left it unframed";
+      EXPECT_EQ(BoundsOf(w), record) << "the record followed the window";
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
@@ -43,13 +44,16 @@ inline void RunUnderAWindowManager(const QString& filter) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  QTemporaryDir dir;
+  // Not named after the application: its name may hold a space, which the
+  // window manager's start-up command would split the path at.
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/tarm-wm-XXXXXX"));
+  ASSERT_TRUE(dir.isValid());
   const QString ready = dir.filePath(QStringLiteral("ready"));
   QProcess manager;
   manager.setProcessEnvironment(env);
   manager.setProcessChannelMode(QProcess::MergedChannels);
-  manager.start(
-      wm, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+  manager.start(wm, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                     QStringLiteral("touch '") + ready + QLatin1Char('\'')});
   ASSERT_TRUE(manager.waitForStarted(10000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 20000))
       << "the window manager did not start: " << manager.readAll().toStdString();
