@@ -221,6 +221,8 @@ void WirePlanOptionsWindow() {
 
 void WireVariantWindows() {
   fflistac = fflistab->rooms;
+  // Shown as the list shows, before the window manager has the list.
+  SetOwnerWindow(*fflistac, fflistab);
   ListaWariantow.SetChooser(fflistab);
   fplosa->hooks.Layout(TrailerWindow::fflistab) = RecordOf<TWindowLayout>(*fflistab);
   fplosa->hooks.Layout(TrailerWindow::fflistac) = RecordOf<TWindowLayout>(*fflistac);

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace {
@@ -231,6 +232,12 @@ void SetWindowFlagsInPlace(QWidget& w, Qt::WindowFlags flags) {
   TrackFrame(w);
   const QPoint corner = FrameRect(w).topLeft();
   w.setWindowFlags(flags);
+  // The change unmaps a shown window. Mapped again soon after an unmapping
+  // (this one, or a hiding just before), the same native window can reach
+  // the window manager while it is still letting it go, and is then left
+  // unmanaged: no frame, no title bar, its inner area where the frame stood.
+  // A new native window is one the manager takes as new.
+  if (!w.isVisible() && w.windowHandle() && w.windowHandle()->handle()) w.windowHandle()->destroy();
   MoveFrameTo(w, corner);
 }
 

@@ -33,7 +33,8 @@ TBoundsRect FrameBoundsOf(const QWidget& window);
 // Changes a window's flags, which makes its native window anew, keeping it
 // where it stands: Qt gives the new native window the old frame's corner,
 // which it then places as if it were the inner area's, and reckons its
-// frame from it until the window manager frames it again.
+// frame from it until the window manager frames it again. The window, which
+// the change hides, gets a new native window at its next showing.
 void SetWindowFlagsInPlace(QWidget& window, Qt::WindowFlags flags);
 
 // Moves a top-level window inside the available area of its screen (at

@@ -1,19 +1,31 @@
 // Which window each window stays above: the plan's auxiliary windows above
 // the plan, a modal window above the window that opened it and, while a
 // window of the program stays on top, on top too; and every window's border
-// as it was designed.
+// as it was designed. Whether the window manager stacks them so is seen
+// under a real one (Xvfb and openbox), where the plan opens again.
+#include <xcb/xcb.h>
+
 #include <QApplication>
+#include <QCheckBox>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "app/dialogs/fdodaj.h"
 #include "app/windows/fnaucz.h"
+#include "app/windows/fprzedm.h"
 #include "app_fixture.h"
 #include "data/school.h"
 #include "engine/windows/fautomat.h"
+#include "engine/windows/flistab.h"
+#include "engine/windows/flistac.h"
 #include "engine/windows/fwsad.h"
 #include "grid/keys.h"
 #include "grid/windows/celledi.h"
@@ -27,6 +39,7 @@
 #include "plan/fwolsale.h"
 #include "platform/ownerwindow.h"
 #include "support/school_builder.h"
+#include "support/window_manager.h"
 
 namespace {
 
@@ -199,6 +212,154 @@ TEST_F(OwnersTest, AModalWindowGoesOnTopWhileAStayOnTopWindowIsShown) {
   EXPECT_TRUE(onTop);
   EXPECT_EQ(owner, ffplan.get());
   EXPECT_FALSE(ffwsad->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// What the window manager was told and did, read from the X server on a
+// connection of the test's own.
+class XView {
+ public:
+  XView() : c_(xcb_connect(nullptr, nullptr), xcb_disconnect) {}
+  bool Connected() const { return !xcb_connection_has_error(c_.get()); }
+
+  // WM_TRANSIENT_FOR, or 0.
+  uint32_t TransientFor(uint32_t window) const { return Property(window, XCB_ATOM_WM_TRANSIENT_FOR, 1)[0]; }
+  // The managed windows, bottom first.
+  std::vector<uint32_t> Stacking() const {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
+    std::vector<uint32_t> list = Property(screen->root, Atom("_NET_CLIENT_LIST_STACKING"), 1024);
+    list.erase(std::remove(list.begin(), list.end(), 0u), list.end());
+    return list;
+  }
+
+ private:
+  std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c_;
+
+  xcb_atom_t Atom(const char* name) const {
+    const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> r(
+        xcb_intern_atom_reply(c_.get(), xcb_intern_atom(c_.get(), 1, uint16_t(strlen(name)), name), nullptr),
+        free);
+    return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+  }
+  // A property of 32-bit items, at least one (0 when it is missing).
+  std::vector<uint32_t> Property(uint32_t window, xcb_atom_t property, uint32_t items) const {
+    const std::unique_ptr<xcb_get_property_reply_t, void (*)(void*)> r(
+        xcb_get_property_reply(
+            c_.get(), xcb_get_property(c_.get(), 0, window, property, XCB_ATOM_ANY, 0, items), nullptr),
+        free);
+    std::vector<uint32_t> values;
+    if (r && r->format == 32) {
+      const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+      values.assign(v, v + xcb_get_property_value_length(r.get()) / 4);
+    }
+    if (values.empty()) values.push_back(0);
+    return values;
+  }
+};
+
+// Every window the plan owns, as its toggles show them, stands above it:
+// the window system knows the plan as its owner (a transient parent) and,
+// under a window manager, the X server does too and stacks it above the
+// plan. So it stays after the plan closes and opens again, by its menu
+// command or by a data window's closing, with the toggles still down; and
+// for the variant list a placement opens from it, with its rooms list.
+class OwnersAfterReopeningTest : public OwnersTest {
+ protected:
+  XView x;
+
+  struct Owned {
+    const char* name;
+    QWidget* window;
+    QWidget* owner;
+  };
+  static std::vector<Owned> PlansWindows() {
+    return {{"free rooms", ffwolnesale, ffplan},           {"class availability", ffdyspOddz, ffplan},
+            {"teacher availability", ffdyspNaucz, ffplan}, {"one-cell editor", fflupa, ffplan},
+            {"missing lessons", ffkonc, ffplan},           {"where to enter", ffdyspGdzie, ffplan},
+            {"teachers' timetable", ffplannaucz, ffplan},  {"rooms' timetable", ffplansal, ffplan}};
+  }
+  static int Position(const std::vector<uint32_t>& stacking, const QWidget& w) {
+    const auto at = std::find(stacking.begin(), stacking.end(), uint32_t(w.winId()));
+    return at == stacking.end() ? -1 : int(at - stacking.begin());
+  }
+  // Each shown window's owner is the window system's, and the X server's;
+  // the window manager stacks it above its owner.
+  void ExpectAbove(const std::vector<Owned>& windows) {
+    QApplication::processEvents();
+    for (const Owned& o : windows) {
+      SCOPED_TRACE(o.name);
+      ASSERT_TRUE(o.window->isVisible());
+      EXPECT_EQ(TransientParentOf(*o.window), o.owner->windowHandle());
+      if (!UnderAWindowManager()) continue;
+      const auto above = [&] {
+        const std::vector<uint32_t> stacking = x.Stacking();
+        return x.TransientFor(uint32_t(o.window->winId())) == uint32_t(o.owner->winId()) &&
+               Position(stacking, *o.owner) >= 0 &&
+               Position(stacking, *o.window) > Position(stacking, *o.owner);
+      };
+      (void)QTest::qWaitFor(above, 10000);
+      EXPECT_EQ(x.TransientFor(uint32_t(o.window->winId())), uint32_t(o.owner->winId()))
+          << "the X server has another owner for it";
+      const std::vector<uint32_t> stacking = x.Stacking();
+      EXPECT_GE(Position(stacking, *o.owner), 0) << "the owner is not stacked";
+      EXPECT_GT(Position(stacking, *o.window), Position(stacking, *o.owner)) << "it stands under its owner";
+    }
+  }
+};
+
+TEST_F(OwnersAfterReopeningTest, ThePlansWindowsStandAboveItHoweverOftenItOpens) {
+  if (UnderAWindowManager()) {
+    ASSERT_TRUE(x.Connected());
+  }
+  OpenPlan();
+  for (QToolButton* toggle : ffplan->SmallButtons) toggle->click();
+  {
+    SCOPED_TRACE("toggles pressed");
+    ExpectAbove(PlansWindows());
+  }
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ffplan->close();
+    ASSERT_FALSE(ffplannaucz->isVisible());
+    ffmenu->MenuPlan->trigger();
+    ASSERT_TRUE(ffplan->isVisible());
+    {
+      SCOPED_TRACE("opened again by its command");
+      ExpectAbove(PlansWindows());
+    }
+    ffmenu->MenuPrzedmioty->trigger();
+    ASSERT_TRUE(ffprzedm->isVisible());
+    Activate(*ffprzedm);
+    ffprzedm->close();
+    ASSERT_TRUE(ffplan->isVisible());
+    {
+      SCOPED_TRACE("opened again by a data window's closing");
+      ExpectAbove(PlansWindows());
+    }
+  }
+  // A placement's choice, with its rooms beside it.
+  Activate(*ffplan);
+  ffplan->CheckBox1->setChecked(false);
+  ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+  bool asked = false;
+  modal::Arm([&](QDialog& d) {
+    asked = true;
+    EXPECT_EQ(&d, fflistab.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(fflistac));
+    SCOPED_TRACE("the variant list");
+    // Its opener, whichever window the window manager had active, is the
+    // modal seam's to choose; here it must stand above it.
+    QWidget* opener = OwnerWindow(d);
+    EXPECT_NE(opener, nullptr);
+    if (opener) ExpectAbove({{"variant list", fflistab, opener}, {"its rooms", fflistac, fflistab}});
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
+  EXPECT_TRUE(asked);
+}
+
+TEST(OwnersUnderAWindowManager, ThePlansWindowsStandAboveItAfterItOpensAgain) {
+  RunUnderAWindowManager(QStringLiteral("OwnersAfterReopeningTest.*"));
 }
 
 }  // namespace

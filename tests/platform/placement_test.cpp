@@ -10,17 +10,15 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
 #include "platform/modal.h"
+#include "platform/ownerwindow.h"
+#include "support/window_manager.h"
 
 namespace {
 
@@ -206,59 +204,89 @@ TEST(PlacementTest, AFlagsChangeAroundAShowingKeepsTheRecordWhereTheWindowStands
   onTop.hide();
 }
 
+struct InPlaceCase {
+  const char* name;
+  bool shown;  // on screen as its flags change, and shown again after
+  Qt::WindowFlags add;
+};
+
+// A window the user moved, framed, has its flags changed (on top for a
+// while, or made a dialog to have an owner): it shows again with its frame
+// where it stood, whether it was on screen then or hidden, and its record
+// is that frame.
+TEST(PlacementTest, AFlagsChangeLeavesTheFrameWhereItStood) {
+  const InPlaceCase cases[] = {
+      {"shown, on top", true, Qt::WindowStaysOnTopHint},
+      {"shown, a dialog", true, Qt::Dialog},
+      {"hidden, on top", false, Qt::WindowStaysOnTopHint},
+      {"hidden, a dialog", false, Qt::Dialog},
+  };
+  const QPoint to = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(240, 180);
+  for (const InPlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget w;
+    ApplyBounds(w, kRecord);
+    Show(w);
+    ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
+    ASSERT_TRUE(Framed(w));
+    w.move(to);
+    (void)QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == to; }, 10000);
+    const QRect standing = w.frameGeometry();
+    ASSERT_EQ(standing.topLeft(), to);
+    if (!c.shown) w.hide();
+    const Qt::WindowType type = (c.add & Qt::Dialog) ? Qt::Dialog : w.windowType();
+    SetWindowFlagsInPlace(w,
+                          (w.windowFlags() & ~Qt::WindowType_Mask) | type | (c.add & ~Qt::WindowType_Mask));
+    EXPECT_EQ(RectOf(BoundsOf(w)), standing) << "the record moved with the flags";
+    Show(w);
+    EXPECT_EQ(SettledFrame(w, standing), standing) << "shown away from where it stood";
+    EXPECT_EQ(RectOf(BoundsOf(w)), standing);
+  }
+}
+
+// A shown window made owned changes its type, which takes it off the screen
+// for a moment: it comes back with its frame where it stood, placed by its
+// record or moved there by the user, and its record stays that frame. A
+// window manager's framing races with it, so it runs ten times.
+TEST(PlacementTest, AWindowMadeOwnedWhileShownKeepsItsFrame) {
+  QWidget owner;
+  owner.resize(500, 400);
+  owner.move(400, 300);
+  Show(owner);
+  const QPoint movedTo = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(240, 180);
+  for (bool moved : {false, true}) {
+    for (int run = 0; run < 10; ++run) {
+      SCOPED_TRACE(moved ? "moved by the user" : "where its record put it");
+      SCOPED_TRACE(run);
+      QWidget w;
+      ApplyBounds(w, kRecord);
+      Show(w);
+      ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
+      ASSERT_TRUE(Framed(w));
+      if (moved) {
+        w.move(movedTo);
+        (void)QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == movedTo; }, 10000);
+        ASSERT_EQ(w.frameGeometry().topLeft(), movedTo);
+      }
+      const QRect standing = w.frameGeometry();
+      const TBoundsRect record = BoundsOf(w);
+      SetOwnerWindow(w, &owner);
+      w.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+      EXPECT_EQ(w.windowType(), Qt::Dialog);
+      EXPECT_EQ(SettledFrame(w, standing), standing) << "it moved as it was made owned";
+      EXPECT_TRUE(Framed(w)) << "the window manager left it unframed";
+      EXPECT_EQ(BoundsOf(w), record) << "the record followed the window";
+    }
+  }
+}
+
 }  // namespace
 
 // Offscreen, a window has its frame from the start; under a window manager a
-// native window made anew has none until it is framed again. The flags test
-// runs once more on a display of its own with a window manager on it.
+// native window made anew has none until it is framed again. The flags tests
+// run once more on a display of their own with a window manager on it.
 TEST(PlacementUnderAWindowManager, TheFlagsTestPassesFramedByARealOne) {
-  if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-    GTEST_SKIP() << "the flags test ran on this window system already";
-  }
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString wm = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-  if (xvfb.isEmpty() || wm.isEmpty()) {
-    GTEST_SKIP() << "no Xvfb and openbox here";
-  }
-
-  QProcess server;
-  server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                      QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                      QStringLiteral("tcp")});
-  ASSERT_TRUE(server.waitForStarted(10000));
-  ASSERT_TRUE(
-      QTest::qWaitFor([&] { return server.canReadLine() || server.state() != QProcess::Running; }, 20000));
-  const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
-  ASSERT_GT(display.size(), 1) << server.readAllStandardError().toStdString();
-
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), display);
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-  QTemporaryDir dir;
-  const QString ready = dir.filePath(QStringLiteral("ready"));
-  QProcess manager;
-  manager.setProcessEnvironment(env);
-  manager.start(
-      wm, {QStringLiteral("--sm-disable"), QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
-  ASSERT_TRUE(manager.waitForStarted(10000));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ready); }, 20000))
-      << "the window manager did not start";
-
-  QProcess tests;
-  tests.setProcessEnvironment(env);
-  tests.setProcessChannelMode(QProcess::MergedChannels);
-  tests.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=PlacementTest.AFlags*")});
-  ASSERT_TRUE(tests.waitForStarted(10000));
-  const bool finished = tests.waitForFinished(240000);
-  const std::string output = tests.readAll().toStdString();
-  EXPECT_TRUE(finished) << output;
-  EXPECT_EQ(tests.exitStatus(), QProcess::NormalExit) << output;
-  EXPECT_EQ(tests.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ]"), std::string::npos) << output;
-
-  manager.terminate();
-  server.terminate();
-  manager.waitForFinished(10000);
-  server.waitForFinished(10000);
+  RunUnderAWindowManager(
+      QStringLiteral("PlacementTest.AFlags*:PlacementTest.AWindowMadeOwnedWhileShownKeepsItsFrame"));
 }
