@@ -7,8 +7,11 @@ source tools/deps.sh
 install_missing
 
 jobs=$(nproc)
+# -g1 keeps the line tables, inlined frames included, so a sanitizer's or a
+# crash's backtrace names every file and line as with -g; it leaves out only
+# the local variables' descriptions, and compiles about a third faster.
 cmake -S . -B build/test -G Ninja -DTARM_SANITIZE=ON -DCMAKE_BUILD_TYPE=None \
-  -DCMAKE_CXX_FLAGS="-O1 -g" -DTARM_BENCH=OFF
+  -DCMAKE_CXX_FLAGS="-O1 -g1" -DTARM_BENCH=OFF
 # The libraries link only downwards (tools/layers.txt); checked before the long
 # build, since the configured graph is all it needs.
 bash tools/check-links.sh build/test
