@@ -105,21 +105,6 @@ bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
          x.st_ino == y.st_ino;
 }
 
-std::vector<uint8_t> ReadAll(const std::filesystem::path& p) {
-  std::vector<uint8_t> out;
-  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return out;
-  uint8_t buf[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
-  ::close(fd);
-  return out;
-}
-
 void FillIdentity(const struct statx& sx, TFileIdentity& id) {
   id = TFileIdentity();
   id.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
@@ -571,10 +556,18 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   if (fd < 0) Fail("open", target, errno);
   std::filesystem::path copy;
   bool open = true;
+  // The copy's bytes, read as any data file is; none where they cannot be.
+  auto copyBytes = [&] {
+    try {
+      return ReadFileBytes(copy, UINT64_MAX, {});
+    } catch (const EStreamError&) {
+      return std::vector<uint8_t>();
+    }
+  };
   auto abandon = [&](const char* step, int err) {
     if (open) CloseFile(fd);
     // Judged only now, on the copy's own bytes: a good save needs no check.
-    Fail(step, target, err, CopyNote(copy, !copy.empty() && whole && !whole(ReadAll(copy))));
+    Fail(step, target, err, CopyNote(copy, !copy.empty() && whole && !whole(copyBytes())));
   };
   struct stat st;
   if (::fstat(fd, &st) != 0) abandon("stat", errno);
