@@ -59,7 +59,8 @@ struct TLoadResult {
   int8_t version = 0;           // the file's version byte (0 when the file had none)
   bool trailerRead = false;     // the main window's rectangle, the window layouts and the plan options came
   bool newRecordsRead = false;  // and so did ffautomat's layout, the HTML settings and ffplansal's layout
-  std::string failure;          // why it failed, for a log; the user sees the numbered messages
+  std::string failure;          // why it failed, for the log
+  std::string shown;            // the same in the planner's words (Polish, UTF-8), for the error window
   explicit operator bool() const { return ok; }
 };
 

@@ -53,9 +53,10 @@ AnsiString KeltoMessageText(int code) {
 void SetErrorReporter(IErrorReporter* reporter) { g_reporter = reporter; }
 IErrorReporter* GetErrorReporter() { return g_reporter; }
 
-EKeltoError::EKeltoError(int code, bool show, const std::string& detail) : code_(code) {
+EKeltoError::EKeltoError(int code, bool show, const std::string& detail, const std::string& shown)
+    : code_(code) {
   if (!detail.empty()) std::fprintf(stderr, "tarmino: message %d: %s\n", code, detail.c_str());
   if (!show || !g_reporter) return;
-  g_reporter->SetDetail(detail);
+  g_reporter->SetDetail(shown.empty() ? detail : shown);
   g_reporter->ShowError(code, KeltoMessageText(code), KeltoHelpTopic(code));
 }

@@ -18,8 +18,8 @@ class IErrorReporter {
  public:
   virtual ~IErrorReporter() = default;
   virtual void ShowError(int code, const AnsiString& text, int helpTopic) = 0;
-  // The reason behind the next message (what the system said of a file),
-  // given just before ShowError; empty when there is none.
+  // The reason behind the next message (what happened to a file, in the
+  // planner's words, UTF-8), given just before ShowError; empty when there is none.
   virtual void SetDetail(const std::string& detail) { (void)detail; }
 };
 
@@ -28,9 +28,11 @@ IErrorReporter* GetErrorReporter();
 
 class EKeltoError {
  public:
-  // A detail (the reason of a file's failure) goes to the reporter with the
-  // message and into the log (standard error).
-  explicit EKeltoError(int code, bool show = true, const std::string& detail = std::string());
+  // A detail (the technical reason of a file's failure) goes into the log
+  // (standard error); the reporter gets `shown` with the message, the same
+  // reason in the planner's words (Polish, UTF-8), or the detail without one.
+  explicit EKeltoError(int code, bool show = true, const std::string& detail = std::string(),
+                       const std::string& shown = std::string());
   int Code() const { return code_; }
 
  private:

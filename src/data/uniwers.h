@@ -7,13 +7,23 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/text.h"
 
 // A read past the end, a bad length byte or an impossible count: the load fails.
+// what() is the technical reason, for the log; `Shown()` what the planner
+// reads of it in the error window, in Polish (UTF-8), where the thrower has
+// one: the file layers say in plain words what happened to the file.
 struct EStreamError : std::runtime_error {
   using std::runtime_error::runtime_error;
+  EStreamError(const std::string& technical, std::string shown)
+      : std::runtime_error(technical), shown_(std::move(shown)) {}
+  const std::string& Shown() const { return shown_; }
+
+ private:
+  std::string shown_;
 };
 
 class TStream {
