@@ -352,6 +352,8 @@ bool Tffmenu::Kasujtylkoplandanepozostaw1Click() {
 }
 
 bool Tffmenu::MenuOdczytClick() {
+  // A confirmed file replaces the school: unsaved work is offered a save first.
+  if (!SavePrompt("Tarmino 5.0")) return false;
   if (!fplosa || !fplosa->Open(kArchiveOwn)) return false;
   CloseOtherWindows();
   SetStatusText(fplosa->openFileName1);

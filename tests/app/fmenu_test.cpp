@@ -141,6 +141,137 @@ TEST_F(FmenuTest, SavePromptsGoOnOnlyWhenTheWorkIsSafe) {
   }
 }
 
+TEST_F(FmenuTest, OpeningAFileAsksFirstAndStopsWhereTheWorkIsNotSafe) {
+  // The file the open dialog chooses: another school.
+  GenerateSchool(SchoolProfile::small, 21);
+  fplosa->saveFileName = Path("other.tmr");
+  ASSERT_TRUE(fplosa->Save());
+  fplosa->openFileName1 = Path("other.tmr");
+  ASSERT_TRUE(fplosa->Load(kArchiveOwn));
+  const std::string other = SchoolDump();  // as a load leaves it
+  std::vector<uint8_t> cut = FileBytes(Path("other.tmr"));
+  cut.resize(cut.size() / 2);
+  WriteBytes(Path("cut.tmr"), cut);
+
+  const struct {
+    const char* name;
+    bool modified;
+    QMessageBox::StandardButton answer;  // to the save question
+    bool saveFails, noFileName;
+    const char* file;                  // the open dialog chooses
+    std::vector<std::string> dialogs;  // in the order they came
+    bool saved, loaded;
+    std::vector<int> messages;
+  } cases[] = {
+      {"not modified", false, QMessageBox::NoButton, false, false, "other.tmr", {"open"}, false, true, {}},
+      {"Yes", true, QMessageBox::Yes, false, false, "other.tmr", {"question", "open"}, true, true, {}},
+      {"No", true, QMessageBox::No, false, false, "other.tmr", {"question", "open"}, false, true, {}},
+      {"No, the load fails",
+       true,
+       QMessageBox::No,
+       false,
+       false,
+       "cut.tmr",
+       {"question", "open"},
+       false,
+       false,
+       {1}},
+      {"Cancel", true, QMessageBox::Cancel, false, false, "other.tmr", {"question"}, false, false, {}},
+      {"Yes, the save fails",
+       true,
+       QMessageBox::Yes,
+       true,
+       false,
+       "other.tmr",
+       {"question"},
+       false,
+       false,
+       {3}},
+      {"Yes, no file name and the name dialog is cancelled",
+       true,
+       QMessageBox::Yes,
+       false,
+       true,
+       "other.tmr",
+       {"question", "save"},
+       false,
+       false,
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnsavedSchool();
+    if (!c.modified) Prog->modified = 0;
+    const std::string before = SchoolDump();
+    const QString status = ffmenu->StatusText();
+    errors.shown.clear();
+    FailingDisk failing(FailingDisk::Rename);
+    if (c.saveFails) fplosa->files = &failing;
+    if (c.noFileName) fplosa->saveFileName.clear();
+    // The work as a save of its own writes it, the case left as it was.
+    std::vector<uint8_t> work;
+    if (c.saved) {
+      fplosa->saveFileName = Path("expected.tmr");
+      ASSERT_TRUE(fplosa->Save());
+      work = FileBytes(Path("expected.tmr"));
+      fplosa->saveFileName = Path("work.tmr");
+      Prog->modified = 1;
+      ASSERT_EQ(SchoolDump(), before);
+    }
+
+    // Every dialog is answered as the case says; what came, and whether the
+    // file was already written when the open dialog came, is kept.
+    std::vector<std::string> came;
+    SeenDialog question;
+    bool savedBeforeOpen = false;
+    for (size_t i = 0; i < c.dialogs.size(); ++i)
+      modal::Arm([&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+          came.push_back("question");
+          question.title = box->windowTitle();
+          question.text = box->text();
+          return int(c.answer);
+        }
+        auto* fd = qobject_cast<QFileDialog*>(&d);
+        if (!fd) {
+          came.push_back("other");
+          return int(QDialog::Rejected);
+        }
+        if (fd->acceptMode() == QFileDialog::AcceptSave) {
+          came.push_back("save");
+          return int(QDialog::Rejected);
+        }
+        came.push_back("open");
+        savedBeforeOpen = FileBytes(Path("work.tmr")) != saved;
+        fd->selectFile(Path(c.file));
+        return int(QDialog::Accepted);
+      });
+    const bool ran = ffmenu->MenuOdczytClick();
+    fplosa->files = &SafeFileLayer();
+
+    EXPECT_EQ(came, c.dialogs);
+    EXPECT_EQ(modal::UnansweredCount(), 0) << "a dialog came that the case did not expect";
+    modal::Reset();
+    if (c.modified) {
+      EXPECT_EQ(question.title, QStringLiteral("Tarmino 5.0"));
+      EXPECT_EQ(question.text, QString::fromUtf8("Zapisać zmiany na dysku?"));
+    }
+    EXPECT_EQ(ran, c.loaded);
+    EXPECT_EQ(errors.Codes(), c.messages);
+    EXPECT_EQ(savedBeforeOpen, c.saved) << "the work is written before the open dialog";
+    if (c.loaded) {
+      EXPECT_EQ(SchoolDump(), other);
+      EXPECT_EQ(ffmenu->StatusText(), Path("other.tmr"));
+    } else {
+      EXPECT_EQ(SchoolDump(), before) << "the work was thrown away";
+      EXPECT_EQ(Prog->modified, 1);
+      EXPECT_EQ(ffmenu->StatusText(), status);
+    }
+    // What was written is the work as it stood.
+    EXPECT_EQ(FileBytes(Path("work.tmr")), c.saved ? work : saved);
+  }
+}
+
 TEST_F(FmenuTest, NoPromptWhileNothingIsModified) {
   UnsavedSchool();
   fplosa->openFileName1 = Path("work.tmr");

@@ -194,9 +194,11 @@ TEST_F(PlosaTest, AFailedLoadLeavesDataAndWindowsUntouched) {
     EXPECT_EQ(fplosa->saveFileName, good);
   }
 
-  // Through the menu: the status bar and the open windows stay as they were.
+  // Through the menu, the work let go at the save question: the status bar and
+  // the open windows stay as they were.
   errors.shown.clear();
   ffplopcj->show();
+  AnswerBox(QMessageBox::No);
   AnswerFile(Path("bad.tmr"));
   EXPECT_FALSE(ffmenu->MenuOdczytClick());
   EXPECT_EQ(errors.Codes(), std::vector<int>({1}));
