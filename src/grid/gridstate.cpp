@@ -2,6 +2,7 @@
 #include "grid/gridstate.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +21,7 @@ NullView g_nullView;
 
 constexpr int kSizingSlack = 2;  // pixels either side of a line that still grab it
 constexpr int kMinDraggedSize = 2;
+constexpr int kClickSlack = 2;  // pixels a click's pointer may stray and still be a click
 
 }  // namespace
 
@@ -478,7 +480,12 @@ void TGridState::BaseMouseDown(int button, TShiftState shift, int x, int y) {
   if (cell.X < FixedCols() || cell.Y < FixedRows()) return;
   bool extend = (shift & ssShift) && (options_ & goRangeSelect);
   FocusCell(cell.X, cell.Y, !extend);
-  if (options_ & goRangeSelect) drag_ = Drag::Selecting;
+  if (options_ & goRangeSelect) {
+    drag_ = Drag::Selecting;
+    pressX_ = x;
+    pressY_ = y;
+    atPress_ = true;
+  }
 }
 
 void TGridState::BaseMouseMove(int x, int y) {
@@ -492,6 +499,12 @@ void TGridState::BaseMouseMove(int x, int y) {
     return;
   }
   if (drag_ != Drag::Selecting) return;
+  // The press may have scrolled another cell under the pointer; until the
+  // pointer moves on, it still points at the pressed cell.
+  if (atPress_) {
+    if (std::abs(x - pressX_) <= kClickSlack && std::abs(y - pressY_) <= kClickSlack) return;
+    atPress_ = false;
+  }
   // Past an edge of the scrolling area the selection reaches for the next
   // line beyond it, which scrolls the grid one line per move.
   int col, row;

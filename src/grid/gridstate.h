@@ -217,4 +217,6 @@ class TGridState {
   Drag drag_ = Drag::None;
   TSizingHit sizing_;
   int sizingStartPos_ = 0, sizingStartSize_ = 0;
+  int pressX_ = 0, pressY_ = 0;  // where the selecting press was
+  bool atPress_ = false;         // the pointer has not left it since
 };
