@@ -2,6 +2,7 @@
 #include "grid/gridstate.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +21,7 @@ NullView g_nullView;
 
 constexpr int kSizingSlack = 2;  // pixels either side of a line that still grab it
 constexpr int kMinDraggedSize = 2;
+constexpr int kClickSlack = 2;  // pixels a click's pointer may stray and still be a click
 
 }  // namespace
 
@@ -95,24 +97,29 @@ int TGridAxis::LastVisible(int extent) const {
 int TGridAxis::VisibleCount(int extent) const {
   int pos = FixedExtent();
   int n = 0;
-  for (int k = first_; k < Count(); ++k) {
-    pos += sizes_[size_t(k)] + lineWidth_;
-    if (pos > extent) break;
+  // A line counts once its cell is in view; its trailing grid line may be cut off.
+  for (int k = first_; k < Count() && pos + sizes_[size_t(k)] <= extent; ++k) {
     ++n;
+    pos += sizes_[size_t(k)] + lineWidth_;
   }
   return n;
 }
 
 int TGridAxis::MaxFirst(int extent) const {
-  int avail = extent - FixedExtent();
-  int i = Count() - 1;
-  if (i < fixed_) return fixed_;
-  int used = sizes_[size_t(i)] + lineWidth_;
-  while (i - 1 >= fixed_ && used + sizes_[size_t(i - 1)] + lineWidth_ <= avail) {
-    --i;
-    used += sizes_[size_t(i)] + lineWidth_;
+  const int last = Count() - 1;
+  if (last < fixed_) return fixed_;
+  return EarliestFirstShowing(last, fixed_, extent - FixedExtent());
+}
+
+int TGridAxis::EarliestFirstShowing(int i, int from, int avail) const {
+  // Walking back from line i, each earlier line adds its cell and grid line.
+  int f = i;
+  int used = sizes_[size_t(i)];
+  while (f - 1 >= from && used + sizes_[size_t(f - 1)] + lineWidth_ <= avail) {
+    --f;
+    used += sizes_[size_t(f)] + lineWidth_;
   }
-  return std::max(i, fixed_);
+  return f;
 }
 
 bool TGridAxis::ScrollIntoView(int i, int extent) {
@@ -121,25 +128,11 @@ bool TGridAxis::ScrollIntoView(int i, int extent) {
     first_ = i;
     return true;
   }
-  if (i == first_) return false;  // already first; nothing better is possible
-  int avail = extent - FixedExtent();
-  int used = 0;
-  bool fits = true;
-  for (int k = first_; k <= i; ++k) {
-    used += sizes_[size_t(k)] + lineWidth_;
-    if (used > avail) {
-      fits = false;
-      break;
-    }
-  }
-  if (fits) return false;
-  // The smallest first line from which line i still ends inside the extent.
-  int f = i;
-  used = sizes_[size_t(i)] + lineWidth_;
-  while (f - 1 >= first_ && used + sizes_[size_t(f - 1)] + lineWidth_ <= avail) {
-    --f;
-    used += sizes_[size_t(f)] + lineWidth_;
-  }
+  // A line wholly in view already stays where it is; one cut off at the end
+  // comes in as little as it takes, which with the last line puts that line
+  // at the edge and no further (line i alone when it is wider than the view).
+  const int f = EarliestFirstShowing(i, first_, extent - FixedExtent());
+  if (f == first_) return false;
   first_ = f;
   return true;
 }
@@ -478,7 +471,12 @@ void TGridState::BaseMouseDown(int button, TShiftState shift, int x, int y) {
   if (cell.X < FixedCols() || cell.Y < FixedRows()) return;
   bool extend = (shift & ssShift) && (options_ & goRangeSelect);
   FocusCell(cell.X, cell.Y, !extend);
-  if (options_ & goRangeSelect) drag_ = Drag::Selecting;
+  if (options_ & goRangeSelect) {
+    drag_ = Drag::Selecting;
+    pressX_ = x;
+    pressY_ = y;
+    atPress_ = true;
+  }
 }
 
 void TGridState::BaseMouseMove(int x, int y) {
@@ -492,6 +490,12 @@ void TGridState::BaseMouseMove(int x, int y) {
     return;
   }
   if (drag_ != Drag::Selecting) return;
+  // The press may have scrolled another cell under the pointer; until the
+  // pointer moves on, it still points at the pressed cell.
+  if (atPress_) {
+    if (std::abs(x - pressX_) <= kClickSlack && std::abs(y - pressY_) <= kClickSlack) return;
+    atPress_ = false;
+  }
   // Past an edge of the scrolling area the selection reaches for the next
   // line beyond it, which scrolls the grid one line per move.
   int col, row;

@@ -83,16 +83,22 @@ class TGridAxis {
   int LineAt(int pixel, int extent) const;
   // The last scrolling line that starts before extent, First - 1 when none does.
   int LastVisible(int extent) const;
-  // Scrolling lines fully visible from First (at least 1 while any exists).
+  // A line is wholly in view when its cell is: its trailing grid line may be cut off.
+  // Scrolling lines wholly in view from First.
   int VisibleCount(int extent) const;
-  // The largest First that still shows the last line fully (or alone).
+  // The largest First that still shows the last line wholly (or alone):
+  // scrolled that far, the last line ends at the edge as nearly as whole lines allow.
   int MaxFirst(int extent) const;
-  // Scrolls so that line i is fully in view when it can be.
+  // Scrolls, only when line i is not wholly in view, as little as brings it in.
   bool ScrollIntoView(int i, int extent);
   // Pixel span [from, to) of lines a..b on screen; false when none of it shows.
   bool Span(int a, int b, int extent, int& from, int& to) const;
 
  private:
+  // The smallest First, not below `from`, from which line i is wholly in view
+  // within avail pixels after the fixed lines; i itself when nothing fits.
+  int EarliestFirstShowing(int i, int from, int avail) const;
+
   std::vector<int> sizes_;
   int fixed_ = 0;
   int first_ = 0;
@@ -217,4 +223,6 @@ class TGridState {
   Drag drag_ = Drag::None;
   TSizingHit sizing_;
   int sizingStartPos_ = 0, sizingStartSize_ = 0;
+  int pressX_ = 0, pressY_ = 0;  // where the selecting press was
+  bool atPress_ = false;         // the pointer has not left it since
 };

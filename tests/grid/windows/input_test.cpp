@@ -3,6 +3,8 @@
 // and Ctrl+V go through the system clipboard.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
+#include <functional>
 #include <map>
 
 #include "grid_widget_fixture.h"
@@ -148,6 +150,49 @@ TEST_F(KeysTest, DraggingAHeaderLineResizesTheColumn) {
   QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(181, 5));
   EXPECT_EQ(grid->ColWidth(0), 130);
   EXPECT_TRUE(log.empty());
+}
+
+// Five columns whose last cell ends at the view's right edge all fit: the
+// presses and keys that reach the last one scroll nothing and the grid shows
+// no horizontal scroll bar, as in the days window with its five days.
+TEST_F(GridWidgetTest, ColumnsThatFitScrollForNoPressOrKey) {
+  grid->SetIlx(5);
+  grid->SetIly(5);
+  grid->setFocus();
+  const int w = grid->viewport()->width();
+  grid->SetSzerInfo(w - 1 - 4 * 101 - 100);  // its trailing grid line falls just outside
+  QApplication::processEvents();
+  const TGridState& s = grid->GridState();
+  TRect last;
+  ASSERT_TRUE(grid->CellRect(4, 0, last));
+  ASSERT_EQ(last.Right, w);
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+  };
+  const QPoint inLast(last.Left + 10, last.Top + 5);
+  const Step steps[] = {
+      {"click", [&] { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, inLast); }},
+      {"shift-click",
+       [&] {
+         grid->SetCurX(0);
+         QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, inLast);
+       }},
+      {"End",
+       [&] {
+         grid->SetCurX(0);
+         QTest::keyClick(grid, Qt::Key_End);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->CurX(), 4);
+    EXPECT_EQ(s.LeftCol(), 1);
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), grid->horizontalScrollBar()->minimum());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+  }
 }
 
 class ClipboardWidgetTest : public GridWidgetTest {
