@@ -169,11 +169,75 @@ std::unique_ptr<TSchoolData> ReadCheckedSchool(TKeltoOdczyt& in, int kind, int8_
   return previous;
 }
 
-// `note` adds to a failure's reason (the copy an interrupted save left).
-TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer,
-                      const std::function<std::string()>& note) {
-  TLoadResult result;
+// What a failed load tells: the technical reason for the log, and for the
+// planner in Polish what happened to the file, that the school in the program
+// is as it was, and the copy an interrupted save kept, if one did.
+std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
+// "plik „…”", or the noun alone for an image that came from no file.
+std::string Named(const char* noun, const std::filesystem::path& path) {
+  return path.empty() ? std::string(noun) : noun + (" " + Quoted(path));
+}
+
+struct TNote {
+  std::string technical, shown;
+};
+using TNoteOf = std::function<TNote()>;
+
+// Runs a step of the load and turns what it throws into the result's reasons.
+// An EStreamError with no words for the planner is the reader's (the file's
+// content is wrong) or, when `reading`, a file layer's of its own.
+template <typename Step>
+void Attempt(TLoadResult& result, const std::filesystem::path& path, int kind, bool reading, bool empty,
+             Step step) {
   try {
+    step();
+  } catch (const EKeltoError& e) {
+    if (e.Code() == 4) {
+      result.failure = "version " + std::to_string(result.version) + " is not one this program reads";
+      result.shown = Named("Plik", path) + " jest w wersji " + std::to_string(result.version) +
+                     ", której ten program nie odczytuje (odczytuje wersje " +
+                     (kind == kArchiveSkorwel ? "55 i 56" : "40–52, 55 i 56") + ").";
+    } else {
+      result.failure = "message " + std::to_string(e.Code());
+      result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+    }
+  } catch (const std::bad_alloc&) {
+    result.failure = "out of memory";
+    result.shown = "Za mało pamięci, by wczytać " + Named("plik", path) + ".";
+  } catch (const EStreamError& e) {
+    result.failure = e.what();
+    if (!e.Shown().empty())
+      result.shown = e.Shown();
+    else if (reading)
+      result.shown = "Nie udało się odczytać " + Named("pliku", path) + ".";
+    else if (empty)
+      result.shown = Named("Plik", path) + " jest pusty.";
+    else
+      result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+  } catch (const std::exception& e) {
+    result.failure = e.what();
+    result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+  }
+}
+
+void ReportFailure(TLoadResult& result, int kind, const TNoteOf& note) {
+  result.ok = false;
+  result.trailerRead = result.newRecordsRead = false;
+  result.shown += " Szkoła w programie pozostała bez zmian.";
+  if (note) {
+    const TNote n = note();
+    result.failure += n.technical;
+    if (!n.shown.empty()) result.shown += " " + n.shown;
+  }
+  EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure, result.shown);
+}
+
+// `note` adds to a failure's reasons (the copy an interrupted save left).
+TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer,
+                      const std::filesystem::path& path, const TNoteOf& note) {
+  TLoadResult result;
+  const bool empty = bytes.empty();
+  Attempt(result, path, kind, false, empty, [&] {
     TKeltoOdczyt in(std::move(bytes));
     int8_t version = in.ReadByte();
     result.version = version;
@@ -184,26 +248,72 @@ TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& tra
     Prog->modified = 0;
     trailer = std::move(newTrailer);
     result.ok = true;
-  } catch (const EKeltoError& e) {
-    result.failure = e.Code() == 4
-                         ? "version " + std::to_string(result.version) + " is not one this program reads"
-                         : "message " + std::to_string(e.Code());
-  } catch (const std::bad_alloc&) {
-    result.failure = "out of memory";
-  } catch (const std::exception& e) {
-    result.failure = e.what();
-  }
-  if (!result.ok) {
-    result.trailerRead = result.newRecordsRead = false;
-    if (note) result.failure += note();
-    EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
-  }
+  });
+  if (!result.ok) ReportFailure(result, kind, note);
   return result;
+}
+
+// The reason a copy could not be read, as the system gave it: the plain file
+// layer's technical text is "cannot <step> <path>: <reason>".
+std::string SystemReason(const std::string& technical) {
+  if (technical.rfind("cannot open ", 0) != 0 && technical.rfind("cannot read ", 0) != 0) return {};
+  const size_t colon = technical.rfind(": ");
+  return colon == std::string::npos ? std::string() : technical.substr(colon + 2);
+}
+
+// The copy of the file that an interrupted save kept, judged as a load would
+// judge it: read only up to an archive's size, and loaded into a set of its
+// own (the live objects stay). A copy that loads is the school as it was, one
+// that does not holds the bytes of a file that was already damaged, and one
+// that cannot be read says so with the system's reason.
+TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
+  const std::filesystem::path copy = files.KeptCopyOf(path);
+  if (copy.empty()) return {};
+  enum { kWhole, kDamaged, kUnreadable } judged = kUnreadable;
+  std::string reason, shownReason;
+  try {
+    judged = IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {})) ? kWhole : kDamaged;
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+    shownReason = "za mało pamięci";
+  } catch (const EStreamError& e) {
+    reason = e.what();
+    shownReason = SystemReason(reason);
+    // Larger than any archive: it holds no school.
+    if (shownReason.empty()) judged = kDamaged;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  }
+  // The time lets the planner see a copy older than their last good save.
+  const int64_t kept = files.KeptAt(copy);
+  const std::string moment = kept < 0 ? std::string() : MomentText(kept);
+  const std::string keptAt = moment.empty() ? std::string() : " (kept " + moment + ")";
+  const std::string save = "Przerwany zapis" + (moment.empty() ? std::string() : " z " + moment);
+  switch (judged) {
+    case kWhole:
+      return {"; an interrupted save kept the file as it was: " + copy.string() + keptAt,
+              save + " zachował kopię pliku sprzed zapisu: " + Quoted(copy) +
+                  ". Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem „Zapisz pod nową "
+                  "nazwą” jako " +
+                  Quoted(path) + "."};
+    case kDamaged:
+      return {
+          "; an interrupted save kept the bytes of a file already damaged: " + copy.string() + keptAt,
+          save + " zachował w " + Quoted(copy) +
+              " zawartość pliku sprzed zapisu, ale plik był już wtedy uszkodzony i tej kopii też nie da się "
+              "wczytać."};
+    case kUnreadable:
+      break;
+  }
+  return {"; an interrupted save kept a copy that cannot be read: " + copy.string() + keptAt + ": " + reason,
+          save + " zachował kopię pliku sprzed zapisu: " + Quoted(copy) +
+              ", ale tej kopii nie udało się odczytać" +
+              (shownReason.empty() ? std::string() : " (" + shownReason + ")") + "."};
 }
 }  // namespace
 
 TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
-  return LoadImage(std::move(bytes), kind, trailer, nullptr);
+  return LoadImage(std::move(bytes), kind, trailer, {}, nullptr);
 }
 
 TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiveTrailer& trailer,
@@ -217,31 +327,17 @@ TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiv
     result.version = int8_t(first[kDirectoryBytes]);
     if (!IsAcceptedVersion(kind, result.version)) throw EKeltoError(4);
   };
-  try {
+  bool read = false;
+  Attempt(result, path, kind, true, false, [&] {
     bytes = files.ReadFileBytes(path, kMaxArchiveBytes, head);
-  } catch (const EKeltoError& e) {
-    result.failure = e.Code() == 4
-                         ? "version " + std::to_string(result.version) + " is not one this program reads"
-                         : "message " + std::to_string(e.Code());
-  } catch (const std::bad_alloc&) {
-    result.failure = "out of memory";
-  } catch (const std::exception& e) {
-    result.failure = e.what();
-  }
-  auto note = [&]() -> std::string {
-    const std::filesystem::path copy = files.KeptCopyOf(path);
-    if (copy.empty()) return std::string();
-    // The time lets the user see a copy older than their last good save.
-    const int64_t kept = files.KeptAt(copy);
-    return "; an interrupted save kept the file as it was: " + copy.string() +
-           (kept < 0 ? std::string() : " (kept " + MomentText(kept) + ")");
-  };
-  if (!result.failure.empty()) {
-    result.failure += note();
-    EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure);
+    read = true;
+  });
+  auto note = [&] { return KeptCopyNote(path, files); };
+  if (!read) {
+    ReportFailure(result, kind, note);
     return result;
   }
-  return LoadImage(std::move(bytes), kind, trailer, note);
+  return LoadImage(std::move(bytes), kind, trailer, path, note);
 }
 
 bool IsLoadableArchive(const std::vector<uint8_t>& bytes) {

@@ -21,23 +21,40 @@ struct FdCloser {
   int fd;
   ~FdCloser() { ::close(fd); }
 };
+
+// A file's name as the planner reads it in a sentence.
+std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
+
+// The technical text keeps "cannot <step> <path>: <reason>", which the log
+// reads; the planner reads the same in Polish with the system's own reason.
+[[noreturn]] void Unreadable(const char* step, const char* krok, const std::filesystem::path& path, int err) {
+  throw EStreamError(
+      std::string("cannot ") + step + " " + path.string() + ": " + std::strerror(err),
+      std::string("Nie udało się ") + krok + " pliku " + Quoted(path) + " (" + std::strerror(err) + ").");
+}
+
+[[noreturn]] void TooLarge(const std::string& technical, const std::filesystem::path& path) {
+  throw EStreamError(technical,
+                     "Plik " + Quoted(path) + " jest większy niż jakikolwiek plik z danymi o szkole.");
+}
 }  // namespace
 
 std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
                                                    const THeadCheck& head) {
   // O_NONBLOCK only for the open: a pipe with no writer yet must not hang it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(errno));
+  if (fd < 0) Unreadable("open", "otworzyć", path, errno);
   FdCloser closer{fd};
   limit = std::min<uint64_t>(limit, uint64_t(PTRDIFF_MAX) / 2);
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   struct stat st;
-  if (::fstat(fd, &st) != 0) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(EISDIR));
+  if (::fstat(fd, &st) != 0) Unreadable("read", "odczytać", path, errno);
+  if (S_ISDIR(st.st_mode))
+    throw EStreamError("cannot read " + path.string() + ": " + std::strerror(EISDIR),
+                       Quoted(path) + " to folder, a nie plik.");
   const bool regular = S_ISREG(st.st_mode);
   if (regular && uint64_t(st.st_size) > limit)
-    throw EStreamError(path.string() + " is larger than any archive (" + std::to_string(st.st_size) +
-                       " bytes)");
+    TooLarge(path.string() + " is larger than any archive (" + std::to_string(st.st_size) + " bytes)", path);
 
   std::vector<uint8_t> bytes;
   // A regular file's size is known: one allocation, read straight into it,
@@ -46,7 +63,7 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
   bool headSeen = head.bytes == 0 || !head.check;
   if (regular && headSeen) bytes.reserve(chunk);
   for (;;) {
-    if (bytes.size() > limit) throw EStreamError(path.string() + " goes on past the largest archive");
+    if (bytes.size() > limit) TooLarge(path.string() + " goes on past the largest archive", path);
     size_t have = bytes.size();
     size_t want = headSeen ? chunk : head.bytes - have;
     want = size_t(std::min<uint64_t>(want, limit + 1 - have));
@@ -56,7 +73,7 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
       bytes.resize(have);
       continue;
     }
-    if (n < 0) throw EStreamError("cannot read " + path.string() + ": " + std::strerror(errno));
+    if (n < 0) Unreadable("read", "odczytać", path, errno);
     bytes.resize(have + size_t(n));
     if (!headSeen && (bytes.size() >= head.bytes || n == 0)) {
       headSeen = true;

@@ -9,14 +9,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 
 #include "data/archive.h"
+#include "data/datetext.h"
 #include "support/school_builder.h"
 #include "support/school_fixture.h"
 
@@ -144,8 +150,11 @@ TEST_F(ArchiveFileTest, FileLargerThanAnyArchiveIsRefusedUnread) {
   EXPECT_LT(PeakResident() - peak, uint64_t(64) << 20) << "the file was taken into memory";
   EXPECT_EQ(SchoolDump(), school);
   ASSERT_EQ(errors.Codes(), std::vector<int>({1}));
-  EXPECT_NE(errors.shown[0].detail.find("larger than any archive"), std::string::npos)
-      << errors.shown[0].detail;
+  EXPECT_EQ(r.failure,
+            path + " is larger than any archive (" + std::to_string(kMaxArchiveBytes + 1) + " bytes)");
+  EXPECT_EQ(errors.shown[0].detail, "Plik „" + path +
+                                        "” jest większy niż jakikolwiek plik z danymi o szkole. Szkoła w "
+                                        "programie pozostała bez zmian.");
 }
 
 TEST_F(ArchiveFileTest, WrongVersionCostsOnlyTheHeadOfTheFile) {
@@ -246,6 +255,270 @@ TEST_F(ArchiveFileTest, InputIsReadOnlyUpToItsLimit) {
     } else {
       EXPECT_THROW(files.ReadFileBytes(path, kLimit, {}), EStreamError);
       EXPECT_LT(PeakResident() - peak, kLimit * 4) << "read on past the limit";
+    }
+  }
+}
+
+// What a failed load says: the log keeps the technical reason, the planner
+// reads in Polish what happened to the file and that the school is as it was.
+TEST_F(ArchiveFileTest, AFailedLoadSaysInPolishWhatHappenedAndThatTheSchoolStays) {
+  SchoolBuilder().Period(5, 6).Teacher("Kowalski").Class("1a").Subject("Fizyka").Cell(0, 0, 2, 0);
+  const std::vector<uint8_t> image = WriteArchiveImage(TArchiveTrailer());
+  const std::string school = SchoolDump();
+  const std::string missing = dir + "/brak.tmr", empty = dir + "/pusty.tmr", cut = dir + "/urwany.tmr",
+                    stub = dir + "/krotki.pro", v53 = dir + "/v53.tmr", v40 = dir + "/v40.pro";
+  auto write = [](const std::string& p, const std::vector<uint8_t>& bytes) {
+    SparseFile(p, bytes.size(), bytes);
+  };
+  write(empty, {});
+  write(cut, std::vector<uint8_t>(image.begin(), image.begin() + std::ptrdiff_t(image.size() / 2)));
+  write(stub, std::vector<uint8_t>(image.begin(), image.begin() + 60));
+  write(v53, HeadOfVersion(53));
+  write(v40, HeadOfVersion(40));
+  const std::string kept = " Szkoła w programie pozostała bez zmian.";
+  const std::string enoent = std::strerror(ENOENT), eio = std::strerror(EIO);
+
+  // Memory runs out while the file is read.
+  struct : PlainFileLayer {
+    std::vector<uint8_t> ReadFileBytes(const std::filesystem::path&, uint64_t, const THeadCheck&) override {
+      throw std::bad_alloc();
+    }
+  } noMemory;
+  PlainFileLayer plain;
+  const struct {
+    const char* name;
+    std::string path;
+    int kind;
+    IFileLayer* files;
+    std::vector<int> codes;
+    std::string log;    // the technical reason
+    std::string shown;  // the detail of the last message
+  } cases[] = {
+      {"no such file",
+       missing,
+       kArchiveOwn,
+       &plain,
+       {1},
+       "cannot open " + missing + ": " + enoent,
+       "Nie udało się otworzyć pliku „" + missing + "” (" + enoent + ")." + kept},
+      {"a folder",
+       dir,
+       kArchiveOwn,
+       &plain,
+       {1},
+       "cannot read " + dir + ": " + std::strerror(EISDIR),
+       "„" + dir + "” to folder, a nie plik." + kept},
+      {"a file the system cannot read",
+       "/proc/self/mem",
+       kArchiveOwn,
+       &plain,
+       {1},
+       "cannot read /proc/self/mem: " + eio,
+       "Nie udało się odczytać pliku „/proc/self/mem” (" + eio + ")." + kept},
+      {"an empty file",
+       empty,
+       kArchiveOwn,
+       &plain,
+       {1},
+       "file shorter than the section directory",
+       "Plik „" + empty + "” jest pusty." + kept},
+      {"a file cut short",
+       cut,
+       kArchiveOwn,
+       &plain,
+       {1},
+       "layout record runs past the end",
+       "Plik „" + cut + "” jest uszkodzony albo nie jest plikiem z danymi o szkole." + kept},
+      {"an import shorter than the directory",
+       stub,
+       kArchiveSkorwel,
+       &plain,
+       {2},
+       "file shorter than the section directory",
+       "Plik „" + stub + "” jest uszkodzony albo nie jest plikiem z danymi o szkole." + kept},
+      {"a version not read",
+       v53,
+       kArchiveOwn,
+       &plain,
+       {4, 1},
+       "version 53 is not one this program reads",
+       "Plik „" + v53 +
+           "” jest w wersji 53, której ten program nie odczytuje (odczytuje wersje 40–52, 55 i 56)." + kept},
+      {"an import's version not read",
+       v40,
+       kArchiveSkorwel,
+       &plain,
+       {4, 2},
+       "version 40 is not one this program reads",
+       "Plik „" + v40 + "” jest w wersji 40, której ten program nie odczytuje (odczytuje wersje 55 i 56)." +
+           kept},
+      {"out of memory",
+       missing,
+       kArchiveOwn,
+       &noMemory,
+       {1},
+       "out of memory",
+       "Za mało pamięci, by wczytać plik „" + missing + "”." + kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    errors.shown.clear();
+    TArchiveTrailer trailer;
+    trailer.mainWindow.top = 9;
+    TLoadResult r = LoadArchiveFile(c.path, c.kind, trailer, *c.files);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.failure, c.log);
+    EXPECT_EQ(r.shown, c.shown);
+    ASSERT_EQ(errors.Codes(), c.codes);
+    EXPECT_EQ(errors.shown.back().detail, c.shown);
+    if (c.codes.size() > 1) {
+      EXPECT_EQ(errors.shown[0].detail, "") << "the version's own message has no detail";
+    }
+    EXPECT_EQ(SchoolDump(), school);
+    EXPECT_EQ(trailer.mainWindow.top, 9);
+  }
+}
+
+// A layer that names a kept copy for every file, kept at a given moment.
+struct TKeptCopyLayer : PlainFileLayer {
+  std::filesystem::path copy;
+  int64_t at = -1;
+  std::vector<std::filesystem::path> read;  // what was read, in turn
+  std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
+                                     const THeadCheck& head) override {
+    read.push_back(path);
+    return PlainFileLayer::ReadFileBytes(path, limit, head);
+  }
+  std::filesystem::path KeptCopyOf(const std::filesystem::path&) override { return copy; }
+  int64_t KeptAt(const std::filesystem::path& p) override { return p == copy ? at : -1; }
+};
+
+// Sets the local time zone while it lives (the tests' own clock runs in UTC).
+class LocalZone {
+ public:
+  explicit LocalZone(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) old_ = tz;
+    had_ = std::getenv("TZ") != nullptr;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~LocalZone() {
+    if (had_)
+      ::setenv("TZ", old_.c_str(), 1);
+    else
+      ::unsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+// A failed load names the copy an interrupted save kept, with the wall-clock
+// time it was kept, and calls it what it is: the school as it was (read whole,
+// however large), the bytes of a file that was already damaged, or a copy
+// that cannot be read; it is read no further than an archive goes, and
+// judging it changes nothing of the school in the program.
+TEST_F(ArchiveFileTest, AFailedLoadNamesTheKeptCopyForWhatItIsWithItsLocalTime) {
+  LocalZone warsaw("Europe/Warsaw");
+  // 2026-07-01 22:30:05 UTC, past midnight in Warsaw's summer time.
+  constexpr int64_t kKept = 1782945005;
+  ASSERT_EQ(MomentText(kKept), "2026-7-2 0:30:05") << "the zone is not Warsaw's";
+
+  // A school far larger than any buffer of the reader.
+  SchoolBuilder b;
+  b.Period(6, 15);
+  for (int i = 0; i < 200; ++i) b.Teacher("Nauczyciel").Class("Oddział").Room("Sala");
+  const std::vector<uint8_t> whole = WriteArchiveImage(TArchiveTrailer());
+  ASSERT_GT(whole.size(), size_t(256) << 10);
+  ResetProgramState();
+  SchoolBuilder().Period(5, 6).Teacher("Kowalski").Class("1a");
+  const std::string school = SchoolDump();
+  const TProg* const prog = Prog;
+
+  const std::string file = dir + "/plan.tmr", missing = dir + "/brak.tmr", copy = dir + "/.kopia";
+  const std::vector<uint8_t> damaged(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 3));
+  SparseFile(file, damaged.size(), damaged);
+  const std::string fileSays =
+      "Plik „" + file +
+      "” jest uszkodzony albo nie jest plikiem z danymi o szkole. Szkoła w programie "
+      "pozostała bez zmian. ";
+  const std::string eio = std::strerror(EIO);
+  auto asItWas = [](const std::string& save, const std::string& c, const std::string& f) {
+    return save + " zachował kopię pliku sprzed zapisu: „" + c +
+           "”. Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem „Zapisz pod nową nazwą” "
+           "jako „" +
+           f + "”.";
+  };
+  const struct {
+    const char* name;
+    std::string opened;  // the file the load is given
+    std::string copy;    // what the layer names ("" none)
+    std::function<void(const std::string&)> make;
+    int64_t at;
+    std::string log;    // what the log gets after the file's own reason
+    std::string shown;  // what the planner reads after the file's own sentences
+  } cases[] = {
+      {"the school as it was", file, copy, [&](const std::string& p) { SparseFile(p, whole.size(), whole); },
+       kKept, "; an interrupted save kept the file as it was: " + copy + " (kept 2026-7-2 0:30:05)",
+       asItWas("Przerwany zapis z 2026-7-2 0:30:05", copy, file)},
+      {"the same, its time not known", file, copy,
+       [&](const std::string& p) { SparseFile(p, whole.size(), whole); }, -1,
+       "; an interrupted save kept the file as it was: " + copy, asItWas("Przerwany zapis", copy, file)},
+      {"the same, named for a file that cannot be opened", missing, copy,
+       [&](const std::string& p) { SparseFile(p, whole.size(), whole); }, kKept,
+       "; an interrupted save kept the file as it was: " + copy + " (kept 2026-7-2 0:30:05)",
+       asItWas("Przerwany zapis z 2026-7-2 0:30:05", copy, missing)},
+      {"the bytes of a damaged file", file, copy,
+       [&](const std::string& p) { SparseFile(p, damaged.size(), damaged); }, kKept,
+       "; an interrupted save kept the bytes of a file already damaged: " + copy + " (kept 2026-7-2 0:30:05)",
+       "Przerwany zapis z 2026-7-2 0:30:05 zachował w „" + copy +
+           "” zawartość pliku sprzed zapisu, ale plik był już wtedy uszkodzony i tej kopii też nie da się "
+           "wczytać."},
+      {"larger than any archive", file, copy,
+       [&](const std::string& p) { SparseFile(p, kMaxArchiveBytes + 1, HeadOfVersion(kArchiveVersion)); },
+       kKept,
+       "; an interrupted save kept the bytes of a file already damaged: " + copy + " (kept 2026-7-2 0:30:05)",
+       "Przerwany zapis z 2026-7-2 0:30:05 zachował w „" + copy +
+           "” zawartość pliku sprzed zapisu, ale plik był już wtedy uszkodzony i tej kopii też nie da się "
+           "wczytać."},
+      {"a copy that cannot be read", file, "/proc/self/mem", [](const std::string&) {}, kKept,
+       "; an interrupted save kept a copy that cannot be read: /proc/self/mem (kept 2026-7-2 0:30:05): "
+       "cannot "
+       "read /proc/self/mem: " +
+           eio,
+       "Przerwany zapis z 2026-7-2 0:30:05 zachował kopię pliku sprzed zapisu: „/proc/self/mem”, ale tej "
+       "kopii "
+       "nie udało się odczytać (" +
+           eio + ")."},
+      {"no copy", file, "", [](const std::string&) {}, kKept, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.make(c.copy);
+    TKeptCopyLayer files;
+    files.copy = c.copy;
+    files.at = c.at;
+    errors.shown.clear();
+    const uint64_t peak = PeakResident();
+    TArchiveTrailer trailer;
+    TLoadResult r = LoadArchiveFile(c.opened, kArchiveOwn, trailer, files);
+    EXPECT_FALSE(r);
+    ASSERT_EQ(errors.Codes(), std::vector<int>({1}));
+    const std::string opens = c.opened == missing
+                                  ? "Nie udało się otworzyć pliku „" + missing + "” (" +
+                                        std::strerror(ENOENT) + "). Szkoła w programie pozostała bez zmian. "
+                                  : fileSays;
+    const std::string logs = c.opened == missing ? "cannot open " + missing + ": " + std::strerror(ENOENT)
+                                                 : "count beyond the end of the file";
+    EXPECT_EQ(errors.shown[0].detail, c.shown.empty() ? opens.substr(0, opens.size() - 1) : opens + c.shown);
+    EXPECT_EQ(r.failure, logs + c.log);
+    EXPECT_EQ(SchoolDump(), school);
+    EXPECT_EQ(Prog, prog) << "the live objects were not put back";
+    if (!c.copy.empty()) {
+      EXPECT_EQ(files.read.back(), c.copy);
+      EXPECT_LT(PeakResident() - peak, uint64_t(64) << 20) << "the copy was read past an archive's size";
     }
   }
 }

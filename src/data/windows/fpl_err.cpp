@@ -3,7 +3,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -16,6 +21,12 @@
 
 TOwned<Tffpl_err> ffpl_err;
 
+namespace {
+// The detail's place under the message line, as wide as the design allows.
+constexpr int kDetailLeft = 8, kDetailTop = 44, kDetailBottomMargin = 6;
+constexpr int kDetailWidth = 567 - 2 * kDetailLeft;
+}  // namespace
+
 Tffpl_err::~Tffpl_err() {
   if (GetErrorReporter() == this) SetErrorReporter(nullptr);
 }
@@ -23,7 +34,7 @@ Tffpl_err::~Tffpl_err() {
 Tffpl_err::Tffpl_err(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
   setWindowTitle(ToQ(PL("Błąd w programie")));
-  setFixedSize(567, 48);
+  setFixedSize(kDesigned);
   setFont(FormFont());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(kRed));
@@ -42,13 +53,28 @@ Tffpl_err::Tffpl_err(QWidget* parent)
   tekst->setPalette(lp);
   tekst->installEventFilter(this);
 
-  // The system's reason behind a file's message, on a line of its own under
-  // it; the window grows to show it only when there is one.
-  detail = new QLabel(this);
-  detail->setGeometry(8, 44, 551, 16);
-  detail->setTextFormat(Qt::PlainText);
-  detail->setPalette(lp);
+  // What happened to a file, under the message: shown whole, wrapped at
+  // spaces and after the slashes of a path (anywhere in a word longer than a
+  // line), and selectable, so a path copied from it is the real one. The
+  // window grows downwards to its lines only when there is a detail. It
+  // takes no focus, so that a typed key still closes the window; the window
+  // passes it the keys that copy.
+  detail = new QTextEdit(this);
+  detail->setReadOnly(true);
+  detail->setAcceptRichText(false);
   detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  detail->setFocusPolicy(Qt::NoFocus);
+  detail->setFrameShape(QFrame::NoFrame);
+  detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  detail->setLineWrapMode(QTextEdit::WidgetWidth);
+  detail->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  detail->document()->setDocumentMargin(0);
+  QPalette dp = detail->palette();
+  dp.setColor(QPalette::Base, ToQColor(kRed));
+  dp.setColor(QPalette::Text, ToQColor(kWhite));
+  detail->setPalette(dp);
+  detail->setGeometry(kDetailLeft, kDetailTop, kDetailWidth, 16);
   detail->hide();
 
   const ToolButton<Tffpl_err> buttons[] = {
@@ -59,11 +85,33 @@ Tffpl_err::Tffpl_err(QWidget* parent)
 }
 
 void Tffpl_err::SetDetail(const std::string& reason) {
-  // The reason comes from the system in its own encoding, not CP1250.
-  detail->setText(QString::fromLocal8Bit(reason.c_str()));
-  detail->setToolTip(detail->text());
+  // The detail is UTF-8, not CP1250.
+  detail->setPlainText(QString::fromUtf8(reason.data(), qsizetype(reason.size())));
   detail->setVisible(!reason.empty());
-  setFixedSize(567, reason.empty() ? 48 : 66);
+  FitToDetail();
+}
+
+void Tffpl_err::FitToDetail() {
+  if (detail->isHidden()) {
+    setFixedSize(kDesigned);
+  } else {
+    QTextDocument& doc = *detail->document();
+    doc.setTextWidth(kDetailWidth);
+    const int needed = int(std::ceil(doc.size().height()));
+    // No detail a file gives comes near a screen's height; should one, it
+    // scrolls within the screen rather than run off it.
+    int room = needed;
+    if (const QScreen* s = screen()) {
+      const int frame = FrameOnScreen(*this).height() - height();
+      room = s->availableGeometry().height() - frame - kDetailTop - kDetailBottomMargin;
+    }
+    const int shown = std::max(1, std::min(needed, room));
+    detail->setVerticalScrollBarPolicy(needed > shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    detail->setGeometry(kDetailLeft, kDetailTop, kDetailWidth, shown);
+    setFixedSize(kDesigned.width(), kDetailTop + shown + kDetailBottomMargin);
+  }
+  // A window open when the next message comes stays in the screen's middle.
+  if (isVisible()) CentreOnScreen(*this);
 }
 
 void Tffpl_err::ShowError(int code, const AnsiString& text, int helpTopic) {
@@ -102,8 +150,17 @@ void Tffpl_err::keyPressEvent(QKeyEvent* event) {
     help::ShowContext(HelpContext);
     return;
   }
-  // Any key that types a character closes (Esc, Enter and Space included);
-  // keys that type nothing (Shift, arrows, F-keys) do not.
+  // The keys that copy the detail, which takes no focus of its own.
+  if (detail->isVisible() && event->matches(QKeySequence::SelectAll)) {
+    detail->selectAll();
+    return;
+  }
+  if (detail->isVisible() && event->matches(QKeySequence::Copy)) {
+    detail->copy();
+    return;
+  }
+  // Any other key that types a character closes (Esc, Enter and Space
+  // included); keys that type nothing (Shift, arrows, F-keys) do not.
   if (!event->text().isEmpty()) {
     FormClick();
     return;

@@ -1,6 +1,7 @@
 // The error window: one numbered message in white on red, a button for the
-// message's help topic and a button that closes it. It is the program's error
-// reporter: every EKeltoError shows here, modally.
+// message's help topic and a button that closes it, and under them what
+// happened to a file, whole, when the message has such a detail. It is the
+// program's error reporter: every EKeltoError shows here, modally.
 #pragma once
 #include <QDialog>
 
@@ -8,6 +9,7 @@
 #include "platform/owned.h"
 
 class QLabel;
+class QTextEdit;
 class QToolButton;
 
 class Tffpl_err : public QDialog, public IErrorReporter {
@@ -25,7 +27,7 @@ class Tffpl_err : public QDialog, public IErrorReporter {
   void SetDetail(const std::string& reason) override;
 
   QLabel* tekst;
-  QLabel* detail;             // the system's reason of a file's failure, when there is one
+  QTextEdit* detail;          // what happened to a file, when there is a detail; read-only, selectable
   QToolButton* SpeedButton1;  // "Skomentuj": help on the message
   QToolButton* SpeedButton2;  // "Zamknij"
   int errorHelpContext = 0;   // help topic of the message shown last
@@ -33,6 +35,11 @@ class Tffpl_err : public QDialog, public IErrorReporter {
 
   void FormClick();
   void SpeedButton1Click();
+
+  static constexpr QSize kDesigned{567, 48};  // the window with no detail
+
+ private:
+  void FitToDetail();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,15 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QToolButton>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/help.h"
 #include "platform/modal.h"
+#include "support/test_paths.h"
+#include "support/window_manager.h"
 
 namespace {
 
@@ -41,7 +50,7 @@ class ErrorWindowTest : public ::testing::Test {
 
   // Raises a message with `act` as the user; returns whether the window was
   // still open after the act (the seam closes it afterwards either way).
-  bool RaiseAndDo(int code, const std::function<void(Tffpl_err&)>& act) {
+  bool RaiseAndDo(int code, const std::function<void(Tffpl_err&)>& act, const std::string& detail = {}) {
     bool openAfter = true;
     modal::Arm([&](QDialog& d) {
       auto& w = static_cast<Tffpl_err&>(d);
@@ -49,7 +58,7 @@ class ErrorWindowTest : public ::testing::Test {
       openAfter = w.isVisible();
       return w.result();
     });
-    EKeltoError e(code);
+    EKeltoError e(code, true, detail.empty() ? std::string() : "the log's text", detail);
     return openAfter;
   }
 };
@@ -190,6 +199,183 @@ TEST_F(ErrorWindowTest, CodeWithoutATextStillSaysWhichErrorItWas) {
     EXPECT_EQ(w.tekst->text(), U(" Błąd nr 33"));
     EXPECT_EQ(w.errorHelpContext, 2330);
   });
+}
+
+// Paths as long as a save's under a long home folder: the file, and the copy
+// kept in the user's state folder.
+const std::string kFile =
+    "/home/anna-maria.kowalska-wisniewska/Dokumenty/Szkoła Podstawowa nr 12 w Krakowie/Plany lekcji/"
+    "2026-2027/plan-semestr-zimowy.tmr";
+const std::string kCopy =
+    "/home/anna-maria.kowalska-wisniewska/.local/state/tarmino/"
+    ".tarm-7f3a9c1e0b2d4f6a8c9e1b3d5f7a9c1e-1734445509.kopia";
+// The longest detail a message gives: four sentences, the file's path twice,
+// the copy's and the system's reason.
+const std::string kLongest = "Nie udało się zapisać pliku „" + kFile +
+                             "” (Brak miejsca na urządzeniu). Plik na dysku został zapisany tylko w części "
+                             "i nie da się go teraz wczytać. Przerwany zapis z 2026-12-17 14:05:09 zachował "
+                             "kopię pliku sprzed zapisu: „" +
+                             kCopy +
+                             "”. Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem "
+                             "„Zapisz pod nową nazwą” jako „" +
+                             kFile + "”.";
+// A file name longer than a line, with nowhere to break it.
+const std::string kUnbreakable =
+    "Plik „/home/ewa/Plan_lekcji_Szkoly_Podstawowej_nr_12_im_Marii_Konopnickiej_w_Pcimiu_Dolnym_"
+    "rok_szkolny_2026_2027_wersja_ostateczna_poprawiona_po_radzie_pedagogicznej.tmr” jest uszkodzony albo "
+    "nie jest plikiem z danymi o szkole. Szkoła w programie pozostała bez zmian.";
+
+// The detail's lines as laid out in the window.
+std::vector<QTextLine> LinesOf(const QTextEdit& detail) {
+  std::vector<QTextLine> lines;
+  for (QTextBlock b = detail.document()->begin(); b.isValid(); b = b.next())
+    for (int i = 0; i < b.layout()->lineCount(); ++i) lines.push_back(b.layout()->lineAt(i));
+  return lines;
+}
+
+// The detail is shown whole: every line inside the detail's area, the area
+// inside the window under the message, the window no taller than a small
+// screen allows and still in the screen's middle; a path breaks after its
+// slashes, and a word longer than a line anywhere, never past the edge.
+TEST_F(ErrorWindowTest, LongestDetailIsShownWholeInsideTheWindow) {
+  constexpr int kSmallScreenHeight = 768, kFrameAndPanel = 100;
+  const struct {
+    const char* name;
+    const std::string& text;
+    bool breaksAtBoundaries;  // every line but the last ends at a space, a slash or a hyphen
+  } cases[] = {
+      {"the longest detail", kLongest, true},
+      {"a name longer than a line", kUnbreakable, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaiseAndDo(
+        1,
+        [&](Tffpl_err& w) {
+          const QTextEdit& d = *w.detail;
+          ASSERT_TRUE(d.isVisible());
+          EXPECT_EQ(d.toPlainText(), QString::fromStdString(c.text));
+          EXPECT_EQ(w.width(), 567);
+          EXPECT_TRUE(w.rect().contains(d.geometry())) << "the detail runs out of the window";
+          EXPECT_GE(d.geometry().top(), w.SpeedButton1->geometry().bottom());
+          EXPECT_GE(d.geometry().top(), w.tekst->geometry().bottom());
+          EXPECT_LE(w.frameGeometry().height(), kSmallScreenHeight - kFrameAndPanel);
+          // In the middle, as the offscreen platform frames it at once (a
+          // window manager frames a window's first showing only after it
+          // stands, so it may stand off by its title bar then).
+          if (!UnderAWindowManager()) {
+            const QPoint screenCentre = w.screen()->availableGeometry().center();
+            EXPECT_LE((w.frameGeometry().center() - screenCentre).manhattanLength(), 2);
+          }
+
+          const int areaWidth = d.viewport()->width();
+          EXPECT_EQ(areaWidth, d.width()) << "a scroll bar or a frame takes the detail's room";
+          EXPECT_EQ(d.verticalScrollBar()->maximum(), 0) << "the detail scrolls";
+          EXPECT_LE(d.document()->size().height(), d.viewport()->height());
+          const std::vector<QTextLine> lines = LinesOf(d);
+          EXPECT_GT(lines.size(), size_t(c.breaksAtBoundaries ? 4 : 2));
+          const QString text = d.toPlainText();
+          QString laidOut;
+          for (size_t i = 0; i < lines.size(); ++i) {
+            const QTextLine& line = lines[i];
+            const QString part = text.mid(line.textStart(), line.textLength());
+            SCOPED_TRACE(part.toStdString());
+            laidOut += part;
+            EXPECT_LE(line.naturalTextWidth(), areaWidth);
+            EXPECT_LE(line.position().y() + line.height(), d.viewport()->height());
+            if (c.breaksAtBoundaries && i + 1 < lines.size()) {
+              EXPECT_TRUE(part.endsWith(QLatin1Char(' ')) || part.endsWith(QLatin1Char('/')) ||
+                          part.endsWith(QLatin1Char('-')));
+            }
+          }
+          EXPECT_EQ(laidOut, text) << "a part of the detail is laid out nowhere";
+
+          if (UnderAWindowManager() && c.breaksAtBoundaries) {
+            // Framed by the window manager, as a picture for a reviewer.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.frameGeometry() != w.geometry(); }, 10000))
+                << "the window manager framed nothing";
+            QTest::qWait(300);
+            EXPECT_TRUE(w.rect().contains(d.geometry()));
+            EXPECT_EQ(d.verticalScrollBar()->maximum(), 0);
+            const QRect around = w.frameGeometry().adjusted(-12, -12, 12, 12);
+            const QPixmap shot =
+                w.screen()->grabWindow(0, around.x(), around.y(), around.width(), around.height());
+            EXPECT_TRUE(
+                shot.save(QString::fromStdString(TestOutputDir() + "/error_window_longest_detail.png")));
+          }
+        },
+        c.text);
+  }
+}
+
+// What is copied from the detail is the text as given: the line breaks are
+// the window's, not the text's. The keys that copy do not close the window;
+// any other typed key still does.
+TEST_F(ErrorWindowTest, CopyingTheDetailGivesTheRealText) {
+  const struct {
+    const char* name;
+    std::function<void(Tffpl_err&)> select;
+  } cases[] = {
+      {"all by its key", [](Tffpl_err& w) { QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier); }},
+      {"all by the detail's own", [](Tffpl_err& w) { w.detail->selectAll(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QApplication::clipboard()->clear();
+    bool openAfterCopy = false;
+    const bool open = RaiseAndDo(
+        1,
+        [&](Tffpl_err& w) {
+          c.select(w);
+          QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+          openAfterCopy = w.isVisible();
+          EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(kLongest));
+          QTest::keyClick(&w, Qt::Key_X);
+        },
+        kLongest);
+    EXPECT_TRUE(openAfterCopy);
+    EXPECT_FALSE(open);
+  }
+  // Part of it: the copy's path, as a planner would take it for the open dialog.
+  RaiseAndDo(
+      1,
+      [&](Tffpl_err& w) {
+        QTextCursor cursor = w.detail->document()->find(QString::fromStdString(kCopy));
+        ASSERT_FALSE(cursor.isNull());
+        w.detail->setTextCursor(cursor);
+        QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(kCopy));
+      },
+      kLongest);
+}
+
+// A message with no detail keeps the designed window, whatever came before;
+// one that comes with a longer detail while the window is open grows it and
+// keeps it in the screen's middle.
+TEST_F(ErrorWindowTest, TheWindowFitsEachMessagesDetail) {
+  RaiseAndDo(
+      1, [](Tffpl_err& w) { EXPECT_GT(w.height(), 48); }, kUnbreakable);
+  RaiseAndDo(5, [](Tffpl_err& w) {
+    EXPECT_EQ(w.size(), QSize(567, 48));
+    EXPECT_FALSE(w.detail->isVisible());
+  });
+  RaiseAndDo(4, [](Tffpl_err& w) {
+    ASSERT_EQ(w.size(), QSize(567, 48));
+    const auto offCentre = [&] {
+      return (w.frameGeometry().center() - w.screen()->availableGeometry().center()).manhattanLength();
+    };
+    EKeltoError(1, true, "the log's text", kLongest);
+    EXPECT_GT(w.height(), 48 + 4 * 12);
+    EXPECT_EQ(w.width(), 567);
+    EXPECT_TRUE(w.detail->isVisible());
+    EXPECT_LE(offCentre(), 2);
+  });
+}
+
+// The same framed by a real window manager, with its picture.
+TEST(ErrorWindowUnderAWindowManager, TheLongestDetailIsWholeFramedByARealOne) {
+  RunUnderAWindowManager(QStringLiteral("ErrorWindowTest.LongestDetailIsShownWholeInsideTheWindow"));
 }
 
 }  // namespace
