@@ -95,12 +95,19 @@ Nobody FindNobody() {
   return n;
 }
 
-// The test's cache folders, one per user, under $XDG_CACHE_HOME/<uid>.
+// The test's state and cache folders, one pair per user, under <root>/<uid>:
+// $XDG_STATE_HOME is <uid>/state, $XDG_CACHE_HOME (where earlier builds kept
+// their copies) <uid> itself.
 fs::path gCacheRoot;
 
 void UseCacheOf(uid_t uid) {
-  if (!gCacheRoot.empty()) ::setenv("XDG_CACHE_HOME", (gCacheRoot / std::to_string(uid)).c_str(), 1);
+  if (gCacheRoot.empty()) return;
+  ::setenv("XDG_CACHE_HOME", (gCacheRoot / std::to_string(uid)).c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (gCacheRoot / std::to_string(uid) / "state").c_str(), 1);
 }
+
+// Where the user's new copies go.
+fs::path StateFolderOf(uid_t uid) { return gCacheRoot / std::to_string(uid) / "state" / "tarmino"; }
 
 // In a child process: the user from now on, with a cache folder of its own.
 bool TakeOn(const Nobody& user) {
@@ -148,7 +155,7 @@ class SafeFileTest : public ::testing::Test {
   fs::path root;
   Nobody nobody = FindNobody();
   mode_t oldMask = 0;
-  std::string oldCache;
+  std::string oldCache, oldState;
 
   void SetUp() override {
     // Under /tmp and open to all, so that another user reaches its folders.
@@ -162,6 +169,7 @@ class SafeFileTest : public ::testing::Test {
     fs::create_directory(gCacheRoot);
     ASSERT_EQ(::chmod(gCacheRoot.c_str(), 01777), 0);
     if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache = old;
+    if (const char* old = std::getenv("XDG_STATE_HOME")) oldState = old;
     UseCacheOf(::geteuid());
   }
   void TearDown() override {
@@ -169,6 +177,10 @@ class SafeFileTest : public ::testing::Test {
       ::unsetenv("XDG_CACHE_HOME");
     else
       ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    if (oldState.empty())
+      ::unsetenv("XDG_STATE_HOME");
+    else
+      ::setenv("XDG_STATE_HOME", oldState.c_str(), 1);
     gCacheRoot.clear();
     ::umask(oldMask);
     // A folder the test made read-only must open again before it goes.
@@ -605,9 +617,16 @@ ino_t InodeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The copies as the system gives identities.
+TKeptCopies RealCopies() {
+  return TKeptCopies([](int dirfd, const char* path, int flags, struct statx& sx) {
+    return ::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx);
+  });
+}
+
 TFileIdentity IdentityOf(const fs::path& p) {
   TFileIdentity id;
-  EXPECT_TRUE(TSafeFileLayer::IdentityOf(p, id)) << p;
+  EXPECT_TRUE(RealCopies().IdentityOf(p, id)) << p;
   return id;
 }
 
@@ -640,6 +659,9 @@ std::vector<std::string> CacheFiles() {
     if (e.is_regular_file() && !e.is_symlink()) out.push_back(e.path().string());
   return out;
 }
+
+fs::path KeptCopyAs(const Nobody* user, const fs::path& file);
+std::string LoadDetailAs(const Nobody* user, const fs::path& file);
 
 // An in-place save that fails part-way (the disk full at 64 KB) keeps a whole
 // copy of the old school, names it in the save's message and in the message
@@ -686,10 +708,8 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
     EXPECT_NE(error.find("(write): No space left on device"), std::string::npos) << error;
     EXPECT_NE(Read(file), oldSchool) << "the fault did not reach the file";
 
-    // The parent looks where the saving user's copies go.
-    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
-    UseCacheOf(::geteuid());
+    // Looked for as the saving user, whose copies they are.
+    const fs::path copy = KeptCopyAs(asNobody ? &nobody : nullptr, file);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
     EXPECT_NE(error.find("; the file as it was before the save: " + copy.string()), std::string::npos)
@@ -701,18 +721,14 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
 
     // The torn file is refused, and the refusal says where the old school is.
     {
+      const std::string detail = LoadDetailAs(asNobody ? &nobody : nullptr, file);
+      EXPECT_NE(detail.find("an interrupted save kept the file as it was: " + copy.string()),
+                std::string::npos)
+          << detail;
       ResetProgramState();
       ErrorRecorder errors;
       SetErrorReporter(&errors);
       TArchiveTrailer trailer;
-      UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-      EXPECT_FALSE(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
-      UseCacheOf(::geteuid());
-      ASSERT_EQ(errors.Codes(), std::vector<int>({1}));
-      EXPECT_NE(errors.shown[0].detail.find("an interrupted save kept the file as it was: " + copy.string()),
-                std::string::npos)
-          << errors.shown[0].detail;
-      errors.shown.clear();
       EXPECT_TRUE(LoadArchiveFile(copy, kArchiveOwn, trailer, SafeFileLayer()));
       EXPECT_TRUE(errors.shown.empty());
       SetErrorReporter(nullptr);
@@ -732,6 +748,15 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
 }
 
 const char kCopyInSave[] = "; the file as it was before the save: ";
+// What the planner reads of a failed save.
+const std::string kUnchangedShown = " Plik na dysku pozostał bez zmian.";
+const std::string kInPartShown = " Plik na dysku został zapisany tylko częściowo.";
+const std::string kCopyShown = " Plik sprzed zapisu jest w kopii ";
+const std::string kDamagedShown = " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii ";
+const std::string kEarlierShown = "; szkoła sprzed przerwanego zapisu jest w kopii ";
+const std::string kRestoreShown = ". Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+const std::string kRestoreSchoolShown = ". Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+const std::string kUnsavedShown = " Szkoła w programie jest cała, ale niezapisana.";
 const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
 
 std::string LoadDetail(const fs::path& file);
@@ -783,18 +808,18 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
       const std::vector<uint8_t> now = Read(file);
       if (now == schools.smaller || now == schools.larger) continue;
       ++torn;
-      if (asNobody) UseCacheOf(nobody.uid);
-      const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+      const Nobody* user = asNobody ? &nobody : nullptr;
+      const fs::path copy = KeptCopyAs(user, file);
       bool byAll = true;
       for (const fs::path& name : names) {
         SCOPED_TRACE(name.string());
-        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(name), copy);
-        const std::string detail = LoadDetail(name);
+        const fs::path found = KeptCopyAs(user, name);
+        EXPECT_EQ(found, copy);
+        const std::string detail = LoadDetailAs(user, name);
         EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
-        byAll = byAll && !copy.empty() && TSafeFileLayer().KeptCopyOf(name) == copy &&
+        byAll = byAll && !copy.empty() && found == copy &&
                 detail.find(kCopyInLoad + copy.string()) != std::string::npos;
       }
-      UseCacheOf(::geteuid());
       ASSERT_FALSE(copy.empty()) << "a torn file of " << now.size() << " bytes and no copy";
       const std::vector<uint8_t> kept = Read(copy);
       EXPECT_TRUE(kept == schools.smaller || kept == schools.larger)
@@ -901,6 +926,25 @@ std::string LoadDetail(const fs::path& file) {
   return errors.shown.empty() ? "no message" : errors.shown.back().detail;
 }
 
+// `look` as the user (null: the superuser, in this process): only a user's
+// own copies are that user's.
+std::string AsUser(const Nobody* user, const std::function<std::string()>& look) {
+  if (!user) return look();
+  bool threw = false, skipped = false;
+  const std::string seen = RunAs(
+      user, [&] { throw std::runtime_error(look()); }, threw, skipped);
+  EXPECT_FALSE(skipped) << "could not take on the user";
+  return seen;
+}
+
+fs::path KeptCopyAs(const Nobody* user, const fs::path& file) {
+  return AsUser(user, [&] { return TSafeFileLayer().KeptCopyOf(file).string(); });
+}
+
+std::string LoadDetailAs(const Nobody* user, const fs::path& file) {
+  return AsUser(user, [&] { return LoadDetail(file); });
+}
+
 // A medium that broke one write is likely to break the next, and saving again
 // is what a user does: the second failed save keeps the copy of the school
 // from before the first, and names it; a good save then leaves nothing.
@@ -918,10 +962,11 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
     const char* reason;
   } cases[] = {
       {"a write error, then a write error", SchoolProfile::large,
-       [](const fs::path& file) { return FullAt(file, 8192)(); }, "(write): No space left on device"},
+       [](const fs::path& file) { return FullAt(file, 8192)(); }, "(zapis: No space left on device)"},
       // Room for the torn file's copy, none for the larger school.
       {"a write error, then no room", SchoolProfile::joint,
-       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); }, "(allocate): File too large"},
+       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); },
+       "(rezerwacja miejsca: File too large)"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -935,7 +980,7 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
     const std::string once =
         SaveSchool(nullptr, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
     ASSERT_TRUE(threw);
-    ASSERT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
+    ASSERT_NE(once.find("(zapis: No space left on device)"), std::string::npos) << once;
     const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
     ASSERT_FALSE(copy.empty());
     ASSERT_EQ(Read(copy), first);
@@ -945,7 +990,8 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
         nullptr, file, c.profile, 11, [&] { return c.disk(file); }, threw);
     ASSERT_TRUE(threw);
     EXPECT_NE(twice.find(c.reason), std::string::npos) << twice;
-    EXPECT_NE(twice.find(kCopyInSave + copy.string()), std::string::npos) << twice;
+    // The file was torn already: the copy holds the school from before that.
+    EXPECT_NE(twice.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << twice;
     EXPECT_NE(Read(file), first);
     EXPECT_EQ(TSafeFileLayer().KeptCopyOf(file), copy);
     EXPECT_EQ(Read(copy), first) << "the copy no longer holds the school";
@@ -1002,8 +1048,7 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
     bool threw = false;
     const std::string error = SaveSchool(user, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
     ASSERT_TRUE(threw) << error;
-    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    const fs::path copy = KeptCopyAs(user, file);
     ASSERT_FALSE(copy.empty());
     ASSERT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
     ASSERT_EQ(Read(copy), first);
@@ -1029,9 +1074,8 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
         fs::rename(d / "other.tmr", file);
         break;
     }
-    EXPECT_EQ(TSafeFileLayer().KeptCopyOf(opened), c.named ? copy : fs::path());
-    const std::string detail = LoadDetail(opened);
-    UseCacheOf(::geteuid());
+    EXPECT_EQ(KeptCopyAs(user, opened), c.named ? copy : fs::path());
+    const std::string detail = LoadDetailAs(user, opened);
     ASSERT_NE(detail, "loaded");
     EXPECT_EQ(detail.find(kCopyInLoad) != std::string::npos, c.named) << detail;
     if (c.named) {
@@ -1056,11 +1100,12 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
   const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
   const struct {
     const char* name;
-    bool aTears;      // A's save fails part-way; else before a byte is written
-    bool bFailsOnce;  // B's first save fails part-way, B's second succeeds
+    bool aTears;  // A's save fails part-way; else before a byte is written
+    bool bTears;  // B's first save fails part-way, B's second succeeds
   } cases[] = {
       {"A's save tore the file", true, false},
       {"A's save failed before writing, B's tore the file", false, true},
+      {"A's save tore the file, B's tore it again", true, true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1071,35 +1116,43 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     ASSERT_EQ(::chown(file.c_str(), third->pw_uid, third->pw_gid), 0);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const fs::path aCopy = TSafeFileLayer::CopyBeside(file, IdentityOf(file));
+    const fs::path beside = TKeptCopies::BesideName(file, IdentityOf(file));
 
     bool threw = false;
     const std::string error =
         SaveSchool(&a, file, SchoolProfile::large, 11,
                    c.aTears ? FullAt(file, 1 << 16) : RoomUpTo(first.size() + 4096), threw);
     ASSERT_TRUE(threw);
-    ASSERT_NE(error.find(kCopyInSave + aCopy.string()), std::string::npos) << error;
     struct stat cs {};
-    ASSERT_EQ(::stat(aCopy.c_str(), &cs), 0);
-    EXPECT_EQ(cs.st_uid, a.uid);
-    EXPECT_EQ(cs.st_mode & 07777, 0600u);
-    EXPECT_EQ(Read(aCopy), first);
+    if (c.aTears) {
+      ASSERT_NE(error.find(kCopyShown + beside.string() + "."), std::string::npos) << error;
+      ASSERT_EQ(::stat(beside.c_str(), &cs), 0);
+      EXPECT_EQ(cs.st_uid, a.uid);
+      EXPECT_EQ(cs.st_mode & 07777, 0600u);
+      EXPECT_EQ(Read(beside), first);
+    } else {
+      // Nothing of the file was written: the copy went, and none is named.
+      EXPECT_NE(error.find(kUnchangedShown), std::string::npos) << error;
+      EXPECT_EQ(error.find("kopii"), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(beside)));
+    }
     EXPECT_EQ(Read(file) == first, !c.aTears);
+    const std::vector<uint8_t> torn = Read(file);
 
-    if (c.bFailsOnce) {
+    if (c.bTears) {
       const std::string once = SaveSchool(&b, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
       ASSERT_TRUE(threw);
-      EXPECT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
-      UseCacheOf(b.uid);
-      const fs::path bCopy = TSafeFileLayer().KeptCopyOf(file);
+      EXPECT_NE(once.find("(zapis: No space left on device)"), std::string::npos) << once;
+      const fs::path bCopy = KeptCopyAs(&b, file);
       ASSERT_FALSE(bCopy.empty());
-      EXPECT_EQ(bCopy.parent_path(), gCacheRoot / std::to_string(b.uid) / "tarmino");
-      EXPECT_NE(once.find(kCopyInSave + bCopy.string()), std::string::npos) << once;
-      EXPECT_EQ(Read(bCopy), first);
+      // Beside the file, unless A's copy holds that name: then in B's own state folder.
+      EXPECT_EQ(bCopy.parent_path(), c.aTears ? StateFolderOf(b.uid) : d);
+      EXPECT_NE(once.find((c.aTears ? kDamagedShown : kCopyShown) + bCopy.string() + "."), std::string::npos)
+          << once;
+      EXPECT_EQ(Read(bCopy), torn);
       ASSERT_EQ(::stat(bCopy.c_str(), &cs), 0);
       EXPECT_EQ(cs.st_uid, b.uid);
-      EXPECT_NE(LoadDetail(file).find(kCopyInLoad + bCopy.string()), std::string::npos);
-      UseCacheOf(::geteuid());
+      EXPECT_NE(LoadDetailAs(&b, file).find(kCopyInLoad + bCopy.string()), std::string::npos);
     }
 
     const std::string saved = SaveSchool(&b, file, SchoolProfile::large, 11, GoodDisk(), threw);
@@ -1111,7 +1164,9 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     EXPECT_EQ(cs.st_mode & 07777, 0666u);
     EXPECT_EQ(CacheFiles(), std::vector<std::string>()) << "B's copy outlived B's good save";
     // A's copy is A's to take away, which A's next good save does.
-    EXPECT_EQ(Read(aCopy), first);
+    if (c.aTears) {
+      EXPECT_EQ(Read(beside), first);
+    }
     const std::string byA = SaveSchool(&a, file, SchoolProfile::small, 12, GoodDisk(), threw);
     EXPECT_FALSE(threw) << byA;
     EXPECT_EQ(Read(file), first);
@@ -1148,7 +1203,7 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
     const fs::path b = top / "b" / "school.tmr";
     Write(a, first, 0640);
     fs::create_hard_link(a, b);
-    const fs::path index = TSafeFileLayer::BesideIndex(IdentityOf(a));
+    const fs::path index = TKeptCopies::IndexName(IdentityOf(a));
     bool threw = false;
     const std::string error = SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
     ASSERT_TRUE(threw) << error;
@@ -1164,7 +1219,8 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
       case FailingSaveThroughB: {
         const std::string again = SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 8192), threw);
         ASSERT_TRUE(threw);
-        EXPECT_NE(again.find(kCopyInSave + copy.string()), std::string::npos) << again;
+        EXPECT_NE(again.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos)
+            << again;
         EXPECT_EQ(Read(copy), first);
         EXPECT_EQ(Entries(top / "b"), std::vector<std::string>({"school.tmr"})) << "a copy of the torn bytes";
         EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
@@ -1269,7 +1325,7 @@ TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
         const fs::path own = TSafeFileLayer().KeptCopyOf(made);
         ASSERT_FALSE(own.empty());
         EXPECT_NE(own, copy);
-        EXPECT_NE(error.find(kCopyInSave + own.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(kCopyShown + own.string() + kRestoreShown), std::string::npos) << error;
         EXPECT_EQ(error.find(copy.string()), std::string::npos) << error;
         EXPECT_EQ(Read(own), other);
         break;
@@ -1300,28 +1356,22 @@ TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
   bool threw = false;
   const std::string xError = SaveSchool(&nobody, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
   ASSERT_TRUE(threw) << xError;
-  UseCacheOf(nobody.uid);
-  const fs::path xCopy = TSafeFileLayer().KeptCopyOf(x);
-  UseCacheOf(::geteuid());
-  ASSERT_EQ(xCopy.parent_path(), gCacheRoot / std::to_string(nobody.uid) / "tarmino");
+  const fs::path xCopy = KeptCopyAs(&nobody, x);
+  ASSERT_EQ(xCopy.parent_path(), StateFolderOf(nobody.uid));
   ASSERT_EQ(Read(xCopy), xSchool);
 
   const std::string yError = SaveSchool(&nobody, y, SchoolProfile::large, 11, FullAt(y, 1 << 16), threw);
   ASSERT_TRUE(threw) << yError;
-  UseCacheOf(nobody.uid);
-  const fs::path yCopy = TSafeFileLayer().KeptCopyOf(y);
-  UseCacheOf(::geteuid());
+  const fs::path yCopy = KeptCopyAs(&nobody, y);
   EXPECT_NE(yCopy, xCopy);
   EXPECT_EQ(Read(yCopy), ySchool);
   EXPECT_EQ(Read(xCopy), xSchool) << "the other school's failed save took the copy";
 
   const std::string good = SaveSchool(&nobody, y, SchoolProfile::joint, 11, GoodDisk(), threw);
   EXPECT_FALSE(threw) << good;
-  UseCacheOf(nobody.uid);
-  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(y), fs::path());
-  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(x), xCopy);
-  const std::string detail = LoadDetail(x);
-  UseCacheOf(::geteuid());
+  EXPECT_EQ(KeptCopyAs(&nobody, y), fs::path());
+  EXPECT_EQ(KeptCopyAs(&nobody, x), xCopy);
+  const std::string detail = LoadDetailAs(&nobody, x);
   EXPECT_EQ(Read(xCopy), xSchool) << "the other school's good save took the copy";
   EXPECT_NE(detail.find(kCopyInLoad + xCopy.string()), std::string::npos) << detail;
   EXPECT_EQ(CacheFiles(), std::vector<std::string>({xCopy.string()}));
@@ -1333,18 +1383,16 @@ TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
 TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
   const std::vector<uint8_t> damage(4000, 0x5a);
   const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
-  const std::string damaged = "; the file was already damaged before the save; its bytes were kept in: ";
   const struct {
     const char* name;
     const std::vector<uint8_t>* before;
     int saves;  // failing saves in a row
-    const std::string* note;
+    bool damaged;
   } cases[] = {
-      {"a whole file: the school as it was", &first, 1, nullptr},
-      {"a damaged file, no copy kept", &damage, 1, &damaged},
-      {"a damaged file torn again, its copy of damaged bytes kept", &damage, 2, &damaged},
+      {"a whole file: the school as it was", &first, 1, false},
+      {"a damaged file, no copy kept", &damage, 1, true},
+      {"a damaged file torn again, its copy of damaged bytes kept", &damage, 2, true},
   };
-  const std::string asItWas = kCopyInSave;
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1361,8 +1409,10 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
     const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(Read(copy), *c.before);
-    EXPECT_EQ(error, "cannot save " + file.string() + " (write): No space left on device" +
-                         (c.note ? *c.note : asItWas) + copy.string());
+    EXPECT_EQ(error, "Nie można zapisać pliku " + file.string() + "." + kInPartShown +
+                         (c.damaged ? kDamagedShown + copy.string() + "."
+                                    : kCopyShown + copy.string() + kRestoreShown) +
+                         kUnsavedShown + " (zapis: No space left on device)");
 
     // Kept at a moment of the test's choosing, in local time.
     struct tm when {};
@@ -1382,22 +1432,32 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
 
 // Where no copy can be kept, the in-place save refuses before it writes a
 // byte, and says that it would have written in place, where it tried to keep
-// the copy and why each place failed, and that the file is as it was.
+// the copy and why each place failed, and that the file is as it was. A state
+// folder another user owns, or others may write, is no place for a copy.
 TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
   const bool super = ::geteuid() == 0;
-  enum Where { NoHome, ReadOnlyCache, NearlyFullDisk };
+  enum Where { NoHome, ReadOnlyState, StateOfAnotherUser, StateOpenToOthers, NearlyFullDisk };
   const struct {
     const char* name;
     Where where;
     const char* reasonBeside;
-    const char* reasonCache;
+    const char* reasonState;
+    const char* shownBeside;
+    const char* shownState;
   } cases[] = {
       {"a folder the user cannot write, the home folder missing", NoHome, ": Permission denied",
-       ": No such file or directory"},
-      {"a folder the user cannot write, the cache folder read-only", ReadOnlyCache, ": Permission denied",
-       ": Permission denied"},
+       ": Permission denied", "Permission denied", "Permission denied"},
+      {"a folder the user cannot write, the state folder read-only", ReadOnlyState, ": Permission denied",
+       ": Permission denied", "Permission denied", "Permission denied"},
+      {"a folder the user cannot write, the state folder another user's", StateOfAnotherUser,
+       ": Permission denied", ": owned by another user", "Permission denied",
+       "folder należy do innego użytkownika"},
+      {"a folder the user cannot write, the state folder open to others", StateOpenToOthers,
+       ": Permission denied", ": others may write to it", "Permission denied",
+       "inni mogą zapisywać w tym folderze"},
       {"a hard-linked file on a nearly full disk", NearlyFullDisk, " (write): No space left on device",
-       " (write): No space left on device"},
+       " (write): No space left on device", "zapis: No space left on device",
+       "zapis: No space left on device"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1406,7 +1466,7 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
     if (asNobody && (!super || !nobody.found)) continue;  // permissions bind only another user
     fs::path d = Folder(("nowhere" + std::to_string(n++)).c_str(), asNobody ? nobody.uid : ::geteuid(),
                         asNobody ? nobody.gid : ::getegid());
-    std::string cacheHome, home;
+    std::string stateHome, home;
     struct Mount {
       fs::path at;
       ~Mount() {
@@ -1419,14 +1479,23 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
         continue;
       }
       mount.at = d;
-      cacheHome = (d / "cache").string();
-      fs::create_directories(d / "cache" / "tarmino");
+      stateHome = (d / "state").string();
+      fs::create_directories(d / "state" / "tarmino");
+      ASSERT_EQ(::chmod((d / "state" / "tarmino").c_str(), 0700), 0);
     } else if (c.where == NoHome) {
       home = (root / "gone").string();
     } else {
-      cacheHome = (root / "ro-cache").string();
-      fs::create_directory(cacheHome);
-      ASSERT_EQ(::chmod(cacheHome.c_str(), 0555), 0);
+      stateHome = (root / ("state" + std::to_string(n))).string();
+      fs::create_directory(stateHome);
+      if (c.where == ReadOnlyState) {
+        ASSERT_EQ(::chmod(stateHome.c_str(), 0555), 0);
+      } else {
+        const fs::path folder = fs::path(stateHome) / "tarmino";
+        fs::create_directory(folder);
+        const bool mine = c.where == StateOpenToOthers;
+        ASSERT_EQ(::chown(folder.c_str(), mine ? nobody.uid : 0, mine ? nobody.gid : 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mine ? 0777 : 0755), 0);
+      }
     }
     const fs::path file = d / "plan.tmr";
     Write(file, kOld, 0644);
@@ -1448,34 +1517,44 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
     const std::vector<std::string> entries = Entries(d);
 
     bool threw = false, skipped = false;
-    std::string cacheCopy;
-    const std::string error = RunAs(
+    const std::string both = RunAs(
         asNobody ? &nobody : nullptr,
         [&] {
           if (!home.empty()) {
-            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv("XDG_STATE_HOME");
             ::setenv("HOME", home.c_str(), 1);
           } else {
-            ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+            ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
           }
-          TSafeFileLayer().WriteFileBytes(file, kNew);
+          try {
+            TSafeFileLayer().WriteFileBytes(file, kNew);
+          } catch (const EStreamError& e) {
+            throw std::runtime_error(std::string(e.what()) + "\n" + e.Shown());
+          }
         },
         threw, skipped);
     ASSERT_FALSE(skipped);
     ASSERT_TRUE(threw);
-    // Where the folder itself cannot be made, the folder; else the copy's name.
-    std::string inCache = home.empty() ? cacheHome + "/tarmino" : home + "/.cache/tarmino";
+    const std::string error = both.substr(0, both.find('\n'));
+    const std::string shown = both.substr(std::min(both.size(), both.find('\n') + 1));
+    // Where the folder itself cannot be had, the folder; else the copy's name.
+    const std::string folder = home.empty() ? stateHome + "/tarmino" : home + "/.local/state/tarmino";
+    std::string inState = folder;
     if (c.where == NearlyFullDisk) {
-      ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-      inCache = TSafeFileLayer::CopyInCache(file, IdentityOf(file)).string();
+      ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+      inState = TKeptCopies::StateName(file, IdentityOf(file)).string();
       UseCacheOf(::geteuid());
     }
     EXPECT_EQ(
         error,
         "cannot save " + file.string() +
             " (copy): the file would be written in place, and no copy of it could be kept (beside it, " +
-            TSafeFileLayer::CopyBeside(file, IdentityOf(file)).string() + c.reasonBeside +
-            "; in the cache folder, " + inCache + c.reasonCache + "); the file is unchanged");
+            TKeptCopies::BesideName(file, IdentityOf(file)).string() + c.reasonBeside +
+            "; in the state folder, " + inState + c.reasonState + "); the file is unchanged");
+    EXPECT_EQ(shown, "Nie można zapisać pliku " + file.string() +
+                         ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować." +
+                         kUnchangedShown + kUnsavedShown + " (kopia obok pliku: " + c.shownBeside + "; w " +
+                         folder + ": " + c.shownState + ")");
     EXPECT_EQ(Read(file), kOld);
     EXPECT_EQ(Entries(d), entries);
   }
@@ -1721,7 +1800,7 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
     const char* reason;
   } cases[] = {
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       "it is a named pipe"},
+       "to nie plik, tylko potok nazwany"},
       {"a link to a device",
        [&](const fs::path& p) {
          if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
@@ -1730,7 +1809,7 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
          }
          fs::create_symlink(device, p);
        },
-       "it is a device"},
+       "to nie plik, tylko urządzenie"},
       {"a socket",
        [](const fs::path& p) {
          const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -1740,8 +1819,8 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
          ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
          ::close(s);
        },
-       "it is a socket"},
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "(open): Is a directory"},
+       "to nie plik, tylko gniazdo"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "to nie plik, tylko folder"},
   };
   int n = 0;
   std::vector<std::string> made;
@@ -1774,8 +1853,8 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
         threw, skipped);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(threw);
-    EXPECT_EQ(detail.rfind("cannot save ", 0), 0u) << detail;
-    EXPECT_NE(detail.find(c.reason), std::string::npos) << detail;
+    EXPECT_EQ(detail.rfind("Nie można zapisać pliku ", 0), 0u) << detail;
+    EXPECT_TRUE(EndsWith(detail, std::string(": ") + c.reason + "." + kUnsavedShown)) << detail;
   }
   // Nothing was made or changed beside them.
   EXPECT_EQ(Entries(d), made);
