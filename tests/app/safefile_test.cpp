@@ -583,16 +583,36 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
 }
 
 // The program's layer with one of its seams turned: no unnamed files, no
-// attributes taken, or a disk that is full once the target holds `failAt`
-// bytes (the copy of the old file is written in full).
+// attributes taken, a disk that is full once the target holds `failAt`
+// bytes (the copy of the old file is written in full), a file that cannot
+// be read, or identities as another file system would give them.
 class SeamDisk : public TSafeFileLayer {
  public:
   bool refuseUnnamed = false;
   bool refuseAttributes = false;
+  bool refuseReads = false;
   ino_t target = 0;
   off_t failAt = 0;
+  // Rewrites every identity the layer takes (of the file and of its copies).
+  std::function<void(struct statx&)> identity;
+  // Every file the layer reads whole, with the limit it reads it to.
+  std::vector<std::pair<fs::path, uint64_t>> reads;
+
+  std::vector<uint8_t> ReadFileBytes(const fs::path& path, uint64_t limit, const THeadCheck& head) override {
+    reads.emplace_back(path, limit);
+    return TSafeFileLayer::ReadFileBytes(path, limit, head);
+  }
 
  protected:
+  int StatFile(int dirfd, const char* path, int flags, struct statx& sx) override {
+    const int rc = TSafeFileLayer::StatFile(dirfd, path, flags, sx);
+    if (rc == 0 && identity) identity(sx);
+    return rc;
+  }
+  ssize_t ReadSome(int fd, uint8_t* data, size_t n, off_t at) override {
+    if (refuseReads) return errno = EIO, -1;
+    return TSafeFileLayer::ReadSome(fd, data, n, at);
+  }
   int OpenUnnamed(const std::string& dir, mode_t mode) override {
     if (refuseUnnamed) return errno = EOPNOTSUPP, -1;
     return TSafeFileLayer::OpenUnnamed(dir, mode);
@@ -1335,6 +1355,179 @@ TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
         break;
     }
     EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  }
+}
+
+// The real inode of whatever is under the name now (0: nothing).
+ino_t InodeNow(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool InFolder(const fs::path& folder, ino_t ino) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (InodeNow(e.path()) == ino) return true;
+  return false;
+}
+
+// A layer whose identities `identity` rewrites, full at `failAt` (0: never).
+std::function<std::unique_ptr<IFileLayer>()> Seen(const std::function<void(struct statx&)>& identity,
+                                                  const fs::path& file = {}, off_t failAt = 0) {
+  return [identity, file, failAt] {
+    auto disk = std::make_unique<SeamDisk>();
+    disk->identity = identity;
+    disk->target = file.empty() ? 0 : InodeOf(file);
+    disk->failAt = failAt;
+    return std::unique_ptr<IFileLayer>(std::move(disk));
+  };
+}
+
+fs::path KeptCopySeen(const Nobody* user, const fs::path& file,
+                      const std::function<void(struct statx&)>& identity) {
+  return AsUser(user, [&] {
+    SeamDisk disk;
+    disk.identity = identity;
+    return disk.KeptCopyOf(file).string();
+  });
+}
+
+// Whatever gives a file the identity of another: a freed inode number on a
+// file system without birth times, a cloned disk (same number and birth time,
+// another device), a disk mounted again under another device number. Each
+// ends with the torn file's school whole in its copy; the copy goes only
+// with a good save of its own file where its identity is sure.
+TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhere) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "the copies in the state folder need a folder another user cannot write";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const std::vector<uint8_t>& joint = SchoolImage(SchoolProfile::joint, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Kind { FreedNumber, ClonedDisk, Remounted };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool unborn;   // the file system gives no birth times
+    bool inState;  // the folders are not the user's to write: the copies go to the state folder
+  } cases[] = {
+      {"no birth time, a freed number in another folder, the copy beside", FreedNumber, true, false},
+      {"no birth time, a freed number in another folder, the copy in the state folder", FreedNumber, true,
+       true},
+      {"a cloned disk, the copy beside", ClonedDisk, false, false},
+      {"a cloned disk, the copy in the state folder", ClonedDisk, false, true},
+      {"mounted again under another device number, the copy beside", Remounted, false, false},
+      {"mounted again under another device number, the copy in the state folder", Remounted, false, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Nobody* user = c.inState ? &nobody : nullptr;
+    const uid_t uid = c.inState ? nobody.uid : 0;
+    const gid_t gid = c.inState ? nobody.gid : 0;
+    const fs::path top = Folder(("ident" + std::to_string(n++)).c_str(), uid, gid);
+    const fs::path a = top / "a", b = top / "b";
+    const fs::path x = a / "x.tmr", y = b / "y.tmr", fresh = b / "n.tmr";
+    for (const fs::path& dir : {a, b}) {
+      fs::create_directory(dir);
+      ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    }
+    Write(x, first, 0640);
+    Write(y, damage, 0640);
+    for (const fs::path& f : {x, y}) {
+      ASSERT_EQ(::chown(f.c_str(), uid, gid), 0);
+      if (!c.inState) fs::create_hard_link(f, f.string() + "-link");
+    }
+    if (c.inState) {
+      for (const fs::path& dir : {a, b}) ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    }
+    struct statx xs {};
+    ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    bool remounted = false;  // inherited by every save's process from here on
+    const std::function<void(struct statx&)> identity = [&, xs](struct statx& sx) {
+      const ino_t real = ino_t(sx.stx_ino);
+      switch (c.kind) {
+        case FreedNumber:
+          if (real == InodeNow(y) || real == InodeNow(fresh)) sx.stx_ino = xs.stx_ino;
+          break;
+        case ClonedDisk:
+          // Disk 2 holds folder b: its files, and the copies beside them.
+          if (InFolder(b, real)) {
+            sx.stx_dev_minor += 1;
+            if (real == InodeNow(y)) {
+              sx.stx_ino = xs.stx_ino;
+              sx.stx_btime = xs.stx_btime;
+            }
+          }
+          break;
+        case Remounted:
+          if (remounted) sx.stx_dev_minor += 1;
+          break;
+      }
+      if (c.unborn) sx.stx_mask &= ~unsigned(STATX_BTIME);
+    };
+
+    bool threw = false;
+    const std::string torn = SaveSchool(user, x, SchoolProfile::large, 11, Seen(identity, x, 1 << 16), threw);
+    ASSERT_TRUE(threw) << torn;
+    const fs::path copy = KeptCopySeen(user, x, identity);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(copy.parent_path(), c.inState ? StateFolderOf(uid) : a);
+    ASSERT_EQ(Read(copy), first);
+
+    switch (c.kind) {
+      case FreedNumber: {
+        // The torn file goes by hand; another folder's file has its number.
+        ASSERT_EQ(::chmod(a.c_str(), 0755), 0);
+        fs::remove(x);
+        fs::remove(x.string() + "-link");
+        EXPECT_EQ(KeptCopySeen(user, y, identity), fs::path()) << "the damaged file names another's copy";
+        Write(y, other, 0640);
+        ASSERT_EQ(::chown(y.c_str(), uid, gid), 0);
+        const std::string fails =
+            SaveSchool(user, y, SchoolProfile::large, 11, Seen(identity, y, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
+        const fs::path own = KeptCopySeen(user, y, identity);
+        EXPECT_NE(own, copy);
+        EXPECT_EQ(Read(own), other);
+        const std::string good = SaveSchool(user, y, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        if (!c.inState) {
+          const std::string made = SaveSchool(user, fresh, SchoolProfile::joint, 11, Seen(identity), threw);
+          EXPECT_FALSE(threw) << made;
+          EXPECT_EQ(Read(fresh), joint);
+        }
+        break;
+      }
+      case ClonedDisk: {
+        Write(y, other, 0640);
+        ASSERT_EQ(::chown(y.c_str(), uid, gid), 0);
+        const std::string fails =
+            SaveSchool(user, y, SchoolProfile::large, 11, Seen(identity, y, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
+        const std::string good = SaveSchool(user, y, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Read(y), joint);
+        EXPECT_EQ(KeptCopySeen(user, x, identity), copy) << "disk 1's torn file lost its copy";
+        break;
+      }
+      case Remounted: {
+        remounted = true;
+        EXPECT_EQ(KeptCopySeen(user, x, identity), copy);
+        const std::string good = SaveSchool(user, x, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        // Beside the file the copy's own device says it is the file's; in the
+        // state folder only the device it was kept on, which is no more.
+        EXPECT_EQ(fs::exists(fs::symlink_status(copy)), c.inState);
+        break;
+      }
+    }
+    if (c.kind != Remounted || c.inState) {
+      EXPECT_EQ(Read(copy), first) << "the school kept in the copy went";
+    }
   }
 }
 
