@@ -1623,6 +1623,232 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
   }
 }
 
+std::string Filled(std::string text, const fs::path& file, const fs::path& copy) {
+  for (const auto& [mark, with] :
+       {std::pair<std::string, std::string>{"{F}", file.string()}, {"{C}", copy.string()}})
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), with);
+  return text;
+}
+
+// What the planner reads when a save fails: whether the file on the disk is
+// unchanged or written in part, and only then (or where an earlier copy holds
+// the school of a file damaged already) which copy holds what.
+TEST_F(SafeFileTest, TheSavesMessageSaysWhatBecameOfTheFile) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Named { NoCopy, EarlierCopy, NewCopy };
+  const std::string unchanged = "Nie można zapisać pliku {F}. Plik na dysku pozostał bez zmian.";
+  const std::string inPart = "Nie można zapisać pliku {F}. Plik na dysku został zapisany tylko częściowo.";
+  const std::string unsaved = " Szkoła w programie jest cała, ale niezapisana.";
+  const std::string earlier =
+      "szkoła sprzed przerwanego zapisu jest w kopii {C}. Aby ją przywrócić, otwórz kopię i zapisz ją pod "
+      "nazwą "
+      "tego pliku.";
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>* before;
+    bool tornFirst;         // an earlier save tore the file, its copy holding `before`
+    SchoolProfile profile;  // the school saved (an earlier save tore the file saving the large one)
+    std::function<std::unique_ptr<IFileLayer>(const fs::path&)> disk;
+    std::string text;
+    Named named;
+  } cases[] = {
+      {"nothing written", &first, false, SchoolProfile::large,
+       [&](const fs::path&) { return RoomUpTo(first.size() + 4096)(); },
+       unchanged + unsaved + " (rezerwacja miejsca: File too large)", NoCopy},
+      {"the file cannot be read: no copy made", &first, false, SchoolProfile::large,
+       [](const fs::path&) {
+         auto disk = std::make_unique<SeamDisk>();
+         disk->refuseReads = true;
+         return std::unique_ptr<IFileLayer>(std::move(disk));
+       },
+       unchanged + unsaved + " (odczyt pliku: Input/output error)", NoCopy},
+      {"written in part", &first, false, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart +
+           " Plik sprzed zapisu jest w kopii {C}. Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego "
+           "pliku." +
+           unsaved + " (zapis: No space left on device)",
+       NewCopy},
+      {"a damaged file written in part: its copy holds what it held", &damage, false, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii {C}." + unsaved +
+           " (zapis: No space left on device)",
+       NewCopy},
+      {"torn before, nothing written: the earlier copy", &first, true, SchoolProfile::joint,
+       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); },
+       unchanged + " Był on jednak uszkodzony już wcześniej; " + earlier + unsaved +
+           " (rezerwacja miejsca: File too large)",
+       EarlierCopy},
+      {"torn before, written in part: the earlier copy", &first, true, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; " + earlier + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+      // Judged whole however large: read as a data file is, to the archive's limit.
+      {"torn before, the earlier copy a school larger than any reader's buffer", &second, true,
+       SchoolProfile::large, [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; " + earlier + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+  };
+  ASSERT_GT(second.size(), size_t(1) << 17);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("said" + std::to_string(n++)).c_str());
+    const fs::path file = d / "plan.tmr";
+    Write(file, *c.before, 0640);
+    fs::create_hard_link(file, d / "link.tmr");
+    bool threw = false;
+    fs::path kept;
+    if (c.tornFirst) {
+      const SchoolProfile tearing = c.before == &second ? SchoolProfile::joint : SchoolProfile::large;
+      SaveSchool(nullptr, file, tearing, 11, FullAt(file, 1 << 16), threw);
+      ASSERT_TRUE(threw);
+      kept = TSafeFileLayer().KeptCopyOf(file);
+      ASSERT_FALSE(kept.empty());
+      ASSERT_NE(Read(file), *c.before);
+    }
+    const std::string shown = SaveSchool(
+        nullptr, file, c.profile, 11, [&] { return c.disk(file); }, threw);
+    ASSERT_TRUE(threw);
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    EXPECT_EQ(shown, Filled(c.text, file, copy));
+    switch (c.named) {
+      case NoCopy:
+        EXPECT_EQ(Read(file), *c.before);
+        EXPECT_EQ(copy, fs::path()) << "a copy of an unchanged file stayed";
+        EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+        EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+        break;
+      case EarlierCopy:
+        EXPECT_EQ(copy, kept);
+        EXPECT_EQ(Read(copy), *c.before);
+        break;
+      case NewCopy:
+        EXPECT_FALSE(copy.empty());
+        EXPECT_EQ(Read(copy), *c.before);
+        break;
+    }
+  }
+
+  // No room for the school's image: nothing reached the disk.
+  struct NoMemory : PlainFileLayer {
+    void WriteFileBytes(const fs::path&, const std::vector<uint8_t>&) override { throw std::bad_alloc(); }
+  } noMemory;
+  ResetProgramState();
+  ErrorRecorder errors;
+  SetErrorReporter(&errors);
+  EXPECT_FALSE(SaveArchiveFile(root / "plan.tmr", TArchiveTrailer(), noMemory));
+  SetErrorReporter(nullptr);
+  EndProgramState();
+  ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
+  EXPECT_EQ(errors.shown[0].detail, "Zabrakło pamięci, by zapisać plik " + (root / "plan.tmr").string() +
+                                        ". Plik na dysku pozostał bez zmian." + unsaved);
+}
+
+// The index leads a file's names in other folders to the copy kept beside
+// one of them: a link whose copy was removed by hand gives way to a new
+// copy's, and removing one copy leaves the link to another that stays.
+TEST_F(SafeFileTest, TheIndexLeadsEveryNameToTheCopyThatStays) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const fs::path top = Folder("index");
+  fs::create_directory(top / "a");
+  fs::create_directory(top / "b");
+  const fs::path a = top / "a" / "school.tmr", b = top / "b" / "school.tmr";
+  Write(a, first, 0640);
+  fs::create_hard_link(a, b);
+  auto putBack = [](const fs::path& file, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+  };
+  bool threw = false;
+  SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path byHand = TSafeFileLayer().KeptCopyOf(b);
+  ASSERT_EQ(byHand.parent_path(), top / "a");
+  // The user puts the school back from the copy and removes the copy.
+  putBack(a, Read(byHand));
+  fs::remove(byHand);
+
+  SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path inB = TSafeFileLayer().KeptCopyOf(b);
+  ASSERT_EQ(inB.parent_path(), top / "b");
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(a), inB) << "the link to the removed copy stayed";
+  EXPECT_EQ(Read(inB), first);
+
+  // Another school put in by hand and torn through a: the new copy beside a
+  // is the one both names find, once the older copy beside b has gone.
+  putBack(a, other);
+  SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 8192), threw);
+  ASSERT_TRUE(threw);
+  const fs::path inA = TSafeFileLayer().KeptCopyOf(a);
+  ASSERT_EQ(inA.parent_path(), top / "a");
+  EXPECT_EQ(Read(inA), other);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(inB)));
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), inA) << "removing the older copy took the newer one's link";
+
+  // A good save through either name leaves neither a copy nor a link.
+  const std::string good = SaveSchool(nullptr, b, SchoolProfile::joint, 11, GoodDisk(), threw);
+  EXPECT_FALSE(threw) << good;
+  EXPECT_EQ(Entries(top), std::vector<std::string>({"a", "a/school.tmr", "b", "b/school.tmr"}));
+  EXPECT_EQ(Entries(StateFolderOf(::geteuid())), std::vector<std::string>());
+}
+
+// New copies and the index live in the user's state folder, made for the
+// user alone; copies and links that earlier builds left in the cache folder
+// are still found, never taken away by a file they are not surely of.
+TEST_F(SafeFileTest, CopiesLiveInAPrivateStateFolderAndOldOnesAreStillFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the case needs a folder the saving user cannot write: run as root";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  const fs::path d = Folder("state", nobody.uid, nobody.gid);
+  const fs::path file = d / "plan.tmr";
+  Write(file, first, 0640);
+  ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
+  bool threw = false;
+  SaveSchool(&nobody, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path copy = KeptCopyAs(&nobody, file);
+  ASSERT_EQ(copy.parent_path(), StateFolderOf(nobody.uid));
+  struct stat st {};
+  ASSERT_EQ(::stat(StateFolderOf(nobody.uid).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, nobody.uid);
+  fs::remove(copy);
+
+  // As an earlier build left them: a copy named by the file's identity
+  // alone, and a link to a copy beside another of its names.
+  const TFileIdentity id = IdentityOf(file);
+  const std::string state = TKeptCopies::StateName(file, id).filename().string();
+  const std::string key = state.substr(file.filename().string().size() + 1, 16);
+  const fs::path cache = gCacheRoot / std::to_string(nobody.uid) / "tarmino";
+  const fs::path elsewhere = Folder("state-elsewhere", nobody.uid, nobody.gid);
+  fs::create_hard_link(file, elsewhere / "plan.tmr");
+  const fs::path oldCopy = cache / ("plan.tmr-" + key + ".kopia");
+  const fs::path oldBeside = TKeptCopies::BesideName(elsewhere / "plan.tmr", id);
+  const fs::path oldLink = cache / TKeptCopies::IndexName(id).filename();
+  fs::create_directories(cache);
+  Write(oldCopy, first, 0600);
+  Write(oldBeside, first, 0600);
+  fs::create_symlink(oldBeside, oldLink);
+  for (const fs::path& p : {gCacheRoot / std::to_string(nobody.uid), cache, oldCopy, oldBeside})
+    ASSERT_EQ(::lchown(p.c_str(), nobody.uid, nobody.gid), 0);
+  const struct timespec older[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, oldBeside.c_str(), older, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_EQ(KeptCopyAs(&nobody, file), oldCopy);
+  fs::remove(oldCopy);
+  EXPECT_EQ(KeptCopyAs(&nobody, file), oldBeside) << "the old index link was not followed";
+}
+
 // Where no copy can be kept, the in-place save refuses before it writes a
 // byte, and says that it would have written in place, where it tried to keep
 // the copy and why each place failed, and that the file is as it was. A state
