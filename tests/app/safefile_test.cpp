@@ -150,6 +150,14 @@ std::string RunAs(const Nobody* user, const std::function<void()>& save, bool& t
   return text;
 }
 
+// Every file or link under the test's state and cache folders.
+std::vector<std::string> LeftInStateFolders() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(gCacheRoot))
+    if (!e.is_directory() || e.is_symlink()) out.push_back(e.path().string());
+  return out;
+}
+
 class SafeFileTest : public ::testing::Test {
  protected:
   fs::path root;
@@ -462,6 +470,8 @@ TEST_F(SafeFileTest, EachKindOfSaveLeavesWhatItShould) {
     }
     for (const std::string& l : c.symlinks) EXPECT_TRUE(fs::is_symlink(d / l)) << l << " is no longer a link";
     EXPECT_EQ(Entries(d), c.entries);
+    // Nor anything in the state or cache folders: no copy, no index link.
+    EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
   }
 }
 
@@ -779,7 +789,8 @@ const std::string kRestoreSchoolShown = ". Aby ją przywrócić, otwórz kopię 
 const std::string kUnsavedShown = " Szkoła w programie jest cała, ale niezapisana.";
 const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
 
-std::string LoadDetail(const fs::path& file);
+std::string LoadDetail(const fs::path& file, IFileLayer& files = SafeFileLayer());
+std::string Shell(const std::string& command);
 
 // A child saves the limit school over a hard-linked file again and again and
 // is killed at a random moment: the file is one of the two schools whole, or
@@ -934,12 +945,12 @@ std::function<std::unique_ptr<IFileLayer>()> GoodDisk() {
 }
 
 // What the load of the file reports: "loaded", or the detail of its message.
-std::string LoadDetail(const fs::path& file) {
+std::string LoadDetail(const fs::path& file, IFileLayer& files) {
   ResetProgramState();
   ErrorRecorder errors;
   SetErrorReporter(&errors);
   TArchiveTrailer trailer;
-  const bool loaded = bool(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
+  const bool loaded = bool(LoadArchiveFile(file, kArchiveOwn, trailer, files));
   SetErrorReporter(nullptr);
   EndProgramState();
   if (loaded) return "loaded";
@@ -1267,97 +1278,6 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
   }
 }
 
-// A torn file removed, and a new file made at once that gets its inode
-// number: the new file is not the removed one, whose copy it neither names,
-// takes nor removes.
-TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
-  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
-  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
-  const std::vector<uint8_t> damage(4000, 0x5a);
-  enum Then { DamagedFileLoaded, SchoolFailsASave, NewNameSaved, OtherSchoolSaved };
-  const struct {
-    const char* name;
-    Then then;
-  } cases[] = {
-      {"a damaged new file's failed load names no copy", DamagedFileLoaded},
-      {"a new school's failing in-place save names none of the removed file's", SchoolFailsASave},
-      {"a good save under a new name, its file taking the number", NewNameSaved},
-      {"a good save of another school of the folder, its new file taking the number", OtherSchoolSaved},
-  };
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const int kTries = 5;
-    fs::path d, copy, made;
-    bool reused = false;
-    for (int tries = 0; tries < kTries && !reused; ++tries) {
-      d = Folder(("reuse" + std::to_string(n++)).c_str());
-      const fs::path x = d / "x.tmr";
-      if (c.then == OtherSchoolSaved) Write(d / "w.tmr", other, 0640);
-      Write(x, first, 0640);
-      fs::create_hard_link(x, d / "x-link.tmr");
-      bool threw = false;
-      const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
-      ASSERT_TRUE(threw) << error;
-      copy = TSafeFileLayer().KeptCopyOf(x);
-      ASSERT_EQ(copy.parent_path(), d);
-      ASSERT_EQ(Read(copy), first);
-      const ino_t number = InodeOf(x);
-      // The removal and the new file in one step, nothing made between them.
-      fs::remove(x);
-      fs::remove(d / "x-link.tmr");
-      made = d / (c.then == OtherSchoolSaved ? "w.tmr" : "y.tmr");
-      switch (c.then) {
-        case DamagedFileLoaded:
-          Write(made, damage, 0640);
-          break;
-        case SchoolFailsASave:
-          Write(made, other, 0640);
-          break;
-        case NewNameSaved:
-        case OtherSchoolSaved: {
-          const std::string good = SaveSchool(nullptr, made, SchoolProfile::joint, 11, GoodDisk(), threw);
-          ASSERT_FALSE(threw) << good;
-          break;
-        }
-      }
-      reused = InodeOf(made) == number;
-    }
-    if (!reused) {
-      std::cout << "[  SKIPPED ] " << c.name
-                << ": the file system gave no new file the freed inode number in " << kTries << " tries\n";
-      continue;
-    }
-    switch (c.then) {
-      case DamagedFileLoaded: {
-        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(made), fs::path());
-        const std::string detail = LoadDetail(made);
-        EXPECT_NE(detail, "loaded");
-        EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
-        break;
-      }
-      case SchoolFailsASave: {
-        fs::create_hard_link(made, d / "y-link.tmr");
-        bool threw = false;
-        const std::string error =
-            SaveSchool(nullptr, made, SchoolProfile::large, 11, FullAt(made, 1 << 16), threw);
-        ASSERT_TRUE(threw);
-        const fs::path own = TSafeFileLayer().KeptCopyOf(made);
-        ASSERT_FALSE(own.empty());
-        EXPECT_NE(own, copy);
-        EXPECT_NE(error.find(kCopyShown + own.string() + kRestoreShown), std::string::npos) << error;
-        EXPECT_EQ(error.find(copy.string()), std::string::npos) << error;
-        EXPECT_EQ(Read(own), other);
-        break;
-      }
-      case NewNameSaved:
-      case OtherSchoolSaved:
-        break;
-    }
-    EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
-  }
-}
-
 // The real inode of whatever is under the name now (0: nothing).
 ino_t InodeNow(const fs::path& p) {
   struct stat st {};
@@ -1392,11 +1312,134 @@ fs::path KeptCopySeen(const Nobody* user, const fs::path& file,
   });
 }
 
+// A torn file removed, and a new file made at once that gets its inode
+// number: the new file is not the removed one, whose copy it neither names,
+// takes nor removes. The seam gives the new file the number, so that every
+// row runs; a real disk that repeats numbers is the next test's.
+TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Then { DamagedFileLoaded, SchoolFailsASave, NewNameSaved, OtherSchoolSaved };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"a damaged new file's failed load names no copy", DamagedFileLoaded},
+      {"a new school's failing in-place save names none of the removed file's", SchoolFailsASave},
+      {"a good save under a new name, its file taking the number", NewNameSaved},
+      {"a good save of another school of the folder, its new file taking the number", OtherSchoolSaved},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("reuse" + std::to_string(n++)).c_str());
+    const fs::path x = d / "x.tmr";
+    const fs::path made = d / (c.then == OtherSchoolSaved ? "w.tmr" : "y.tmr");
+    if (c.then == OtherSchoolSaved) Write(made, other, 0640);
+    Write(x, first, 0640);
+    fs::create_hard_link(x, d / "x-link.tmr");
+    bool threw = false;
+    const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+    ASSERT_TRUE(threw) << error;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(x);
+    ASSERT_EQ(copy.parent_path(), d);
+    ASSERT_EQ(Read(copy), first);
+    const ino_t number = InodeOf(x);
+    fs::remove(x);
+    fs::remove(d / "x-link.tmr");
+    // Whatever file comes under the new name has the freed number (not the
+    // other school's file that was there while the number was taken).
+    const ino_t taken = InodeNow(made);
+    const std::function<void(struct statx&)> identity = [made, number, taken](struct statx& sx) {
+      if (ino_t(sx.stx_ino) == InodeNow(made) && ino_t(sx.stx_ino) != taken) sx.stx_ino = number;
+    };
+    switch (c.then) {
+      case DamagedFileLoaded: {
+        Write(made, damage, 0640);
+        SeamDisk disk;
+        disk.identity = identity;
+        EXPECT_EQ(disk.KeptCopyOf(made), fs::path());
+        const std::string detail = LoadDetail(made, disk);
+        EXPECT_NE(detail, "loaded");
+        EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
+        break;
+      }
+      case SchoolFailsASave: {
+        Write(made, other, 0640);
+        fs::create_hard_link(made, d / "y-link.tmr");
+        const std::string fails =
+            SaveSchool(nullptr, made, SchoolProfile::large, 11, Seen(identity, made, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const fs::path own = KeptCopySeen(nullptr, made, identity);
+        ASSERT_FALSE(own.empty());
+        EXPECT_NE(own, copy);
+        EXPECT_NE(fails.find(kCopyShown + own.string() + kRestoreShown), std::string::npos) << fails;
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
+        EXPECT_EQ(Read(own), other);
+        break;
+      }
+      case NewNameSaved:
+      case OtherSchoolSaved: {
+        const std::string good = SaveSchool(nullptr, made, SchoolProfile::joint, 11, Seen(identity), threw);
+        ASSERT_FALSE(threw) << good;
+        break;
+      }
+    }
+    EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  }
+}
+
+// The same on a real disk that repeats inode numbers and gives no birth
+// times (ext2 with small inodes): a torn file's copy beside it stays through
+// a new file on its number in another folder.
+TEST_F(SafeFileTest, OnADiskWithoutBirthTimesAFreedNumberLeavesTheOldCopyAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs the superuser";
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  const fs::path image = root / "disk.img", at = Folder("disk");
+  const std::string made =
+      Shell("truncate -s 16M '" + image.string() + "' && mke2fs -q -F -t ext2 -I 128 '" + image.string() +
+            "' && mount -o loop '" + image.string() + "' '" + at.string() + "' && echo mounted");
+  if (made.find("mounted") == std::string::npos) GTEST_SKIP() << "no ext2 disk can be mounted here: " << made;
+  struct Mount {
+    fs::path at;
+    ~Mount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } mount{at};
+  struct statx sx {};
+  fs::create_directories(at / "a");
+  fs::create_directories(at / "b");
+  const fs::path x = at / "a" / "x.tmr", y = at / "b" / "y.tmr", fresh = at / "b" / "n.tmr";
+  Write(x, first, 0640);
+  ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &sx), 0);
+  if (sx.stx_mask & STATX_BTIME) GTEST_SKIP() << "this ext2 gives birth times";
+  fs::create_hard_link(x, at / "a" / "x-link.tmr");
+  bool threw = false;
+  const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+  ASSERT_TRUE(threw) << error;
+  const fs::path copy = TSafeFileLayer().KeptCopyOf(x);
+  ASSERT_EQ(copy.parent_path(), at / "a");
+  const ino_t number = InodeOf(x);
+  fs::remove(x);
+  fs::remove(at / "a" / "x-link.tmr");
+  Write(y, damage, 0640);
+  if (InodeOf(y) != number) GTEST_SKIP() << "the disk gave the new file another number";
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(y), fs::path());
+  const std::string detail = LoadDetail(y);
+  EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
+  fs::remove(y);
+  const std::string good = SaveSchool(nullptr, fresh, SchoolProfile::joint, 11, GoodDisk(), threw);
+  EXPECT_FALSE(threw) << good;
+  EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+}
+
 // Whatever gives a file the identity of another: a freed inode number on a
 // file system without birth times, a cloned disk (same number and birth time,
-// another device), a disk mounted again under another device number. Each
-// ends with the torn file's school whole in its copy; the copy goes only
-// with a good save of its own file where its identity is sure.
+// another device), a disk mounted again under another device number, another
+// user's file planted under the copy's name. Each ends with the torn file's
+// school whole in its copy; the copy goes only with a good save of its own
+// file where its identity is sure.
 TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhere) {
   if (::geteuid() != 0)
     GTEST_SKIP() << "the copies in the state folder need a folder another user cannot write";
@@ -1405,7 +1448,7 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
   const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
   const std::vector<uint8_t>& joint = SchoolImage(SchoolProfile::joint, 11);
   const std::vector<uint8_t> damage(4000, 0x5a);
-  enum Kind { FreedNumber, ClonedDisk, Remounted };
+  enum Kind { FreedNumber, ClonedDisk, Remounted, Planted };
   const struct {
     const char* name;
     Kind kind;
@@ -1419,6 +1462,8 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
       {"a cloned disk, the copy in the state folder", ClonedDisk, false, true},
       {"mounted again under another device number, the copy beside", Remounted, false, false},
       {"mounted again under another device number, the copy in the state folder", Remounted, false, true},
+      {"another user's file, dated 2030 and of 1 TiB, under the copy's name beside the file", Planted, false,
+       false},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1444,6 +1489,14 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
     }
     struct statx xs {};
     ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    const fs::path planted = TKeptCopies::BesideName(x, IdentityOf(x));
+    if (c.kind == Planted) {
+      Write(planted, damage, 0644);
+      ASSERT_EQ(::truncate(planted.c_str(), off_t(1) << 40), 0);
+      ASSERT_EQ(::chown(planted.c_str(), 4321, 4321), 0);
+      const struct timespec later[2] = {{1900000000, 0}, {1900000000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, planted.c_str(), later, 0), 0);
+    }
     bool remounted = false;  // inherited by every save's process from here on
     const std::function<void(struct statx&)> identity = [&, xs](struct statx& sx) {
       const ino_t real = ino_t(sx.stx_ino);
@@ -1464,6 +1517,8 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
         case Remounted:
           if (remounted) sx.stx_dev_minor += 1;
           break;
+        case Planted:
+          break;
       }
       if (c.unborn) sx.stx_mask &= ~unsigned(STATX_BTIME);
     };
@@ -1473,7 +1528,7 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
     ASSERT_TRUE(threw) << torn;
     const fs::path copy = KeptCopySeen(user, x, identity);
     ASSERT_FALSE(copy.empty());
-    ASSERT_EQ(copy.parent_path(), c.inState ? StateFolderOf(uid) : a);
+    ASSERT_EQ(copy.parent_path(), c.inState || c.kind == Planted ? StateFolderOf(uid) : a);
     ASSERT_EQ(Read(copy), first);
 
     switch (c.kind) {
@@ -1524,8 +1579,42 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
         EXPECT_EQ(fs::exists(fs::symlink_status(copy)), c.inState);
         break;
       }
+      case Planted: {
+        // Torn again: the user's own copy is judged, read as a data file to
+        // the archive's limit; the planted file is never read.
+        SeamDisk disk;
+        disk.target = InodeOf(x);
+        disk.failAt = 8192;
+        ResetProgramState();
+        GenerateSchool(SchoolProfile::large, 11);
+        ErrorRecorder errors;
+        SetErrorReporter(&errors);
+        EXPECT_FALSE(SaveArchiveFile(x, TArchiveTrailer(), disk));
+        SetErrorReporter(nullptr);
+        EndProgramState();
+        ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
+        const std::string said = errors.shown[0].detail;
+        EXPECT_NE(said.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << said;
+        EXPECT_EQ(said.find(planted.string()), std::string::npos) << said;
+        EXPECT_FALSE(disk.reads.empty());
+        for (const auto& [path, limit] : disk.reads) {
+          EXPECT_NE(path, planted);
+          EXPECT_LE(limit, kMaxArchiveBytes) << path;
+        }
+        const std::string loaded = LoadDetail(x);
+        EXPECT_NE(loaded.find(kCopyInLoad + copy.string()), std::string::npos) << loaded;
+        EXPECT_EQ(loaded.find(planted.string()), std::string::npos) << loaded;
+        const std::string good = SaveSchool(user, x, SchoolProfile::joint, 11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(copy))) << "the user's own copy outlived a good save";
+        struct stat st {};
+        ASSERT_EQ(::lstat(planted.c_str(), &st), 0) << "the other user's file went";
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_size, off_t(1) << 40);
+        break;
+      }
     }
-    if (c.kind != Remounted || c.inState) {
+    if (c.kind == FreedNumber || c.kind == ClonedDisk || (c.kind == Remounted && c.inState)) {
       EXPECT_EQ(Read(copy), first) << "the school kept in the copy went";
     }
   }
