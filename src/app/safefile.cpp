@@ -101,8 +101,10 @@ struct ESaveStep : EStreamError {
                  copy + "." + restoreSchool;
         break;
       case TOutcome::Unreadable:
-        technical += "; the copy kept of the file cannot be read: " + copy;
-        shown += " Kopii pliku sprzed zapisu, " + copy + ", nie można odczytać.";
+        // Never called damaged: whatever it holds, it could not be looked at.
+        technical +=
+            "; the file was already damaged before the save, and its earlier copy cannot be read: " + copy;
+        shown += " Był on uszkodzony już przed zapisem, a kopii " + copy + " nie można odczytać.";
         break;
     }
   }

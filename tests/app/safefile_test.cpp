@@ -601,6 +601,7 @@ class SeamDisk : public TSafeFileLayer {
   bool refuseUnnamed = false;
   bool refuseAttributes = false;
   bool refuseReads = false;
+  bool refuseWholeReads = false;  // no file can be read whole (a copy judged)
   ino_t target = 0;
   off_t failAt = 0;
   // Rewrites every identity the layer takes (of the file and of its copies).
@@ -610,6 +611,7 @@ class SeamDisk : public TSafeFileLayer {
 
   std::vector<uint8_t> ReadFileBytes(const fs::path& path, uint64_t limit, const THeadCheck& head) override {
     reads.emplace_back(path, limit);
+    if (refuseWholeReads) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(EACCES));
     return TSafeFileLayer::ReadFileBytes(path, limit, head);
   }
 
@@ -1773,6 +1775,17 @@ TEST_F(SafeFileTest, TheSavesMessageSaysWhatBecameOfTheFile) {
       {"torn before, written in part: the earlier copy", &first, true, SchoolProfile::large,
        [](const fs::path& f) { return FullAt(f, 8192)(); },
        inPart + " Był on uszkodzony już przed zapisem; " + earlier + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+      {"torn before, the earlier copy unreadable", &first, true, SchoolProfile::large,
+       [](const fs::path& f) {
+         auto disk = std::make_unique<SeamDisk>();
+         disk->target = InodeOf(f);
+         disk->failAt = 8192;
+         disk->refuseWholeReads = true;
+         return std::unique_ptr<IFileLayer>(std::move(disk));
+       },
+       inPart + " Był on uszkodzony już przed zapisem, a kopii {C} nie można odczytać." + unsaved +
            " (zapis: No space left on device)",
        EarlierCopy},
       // Judged whole however large: read as a data file is, to the archive's limit.
