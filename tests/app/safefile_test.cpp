@@ -1903,6 +1903,34 @@ TEST_F(SafeFileTest, TheIndexLeadsEveryNameToTheCopyThatStays) {
   EXPECT_EQ(Entries(StateFolderOf(::geteuid())), std::vector<std::string>());
 }
 
+// A save through a path whose folder is reached over a link and "..": the
+// index records the folder the copy really lies in, so that the file's name
+// in another folder finds it.
+TEST_F(SafeFileTest, TheIndexRecordsTheFolderTheCopyReallyLiesIn) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const fs::path top = Folder("resolved");
+  fs::create_directories(top / "home" / "szkola");
+  fs::create_directories(top / "home" / "dane" / "Pulpit");
+  fs::create_directories(top / "b");
+  fs::create_directory_symlink(top / "home" / "dane" / "Pulpit", top / "Pulpit");
+  const fs::path real = top / "home" / "dane" / "szkola" / "plan.tmr";
+  fs::create_directories(real.parent_path());
+  Write(real, first, 0640);
+  fs::create_hard_link(real, top / "b" / "plan.tmr");
+  const fs::path through = top / "Pulpit" / ".." / "szkola" / "plan.tmr";
+  ASSERT_EQ(InodeOf(through), InodeOf(real));
+  bool threw = false;
+  SaveSchool(nullptr, through, SchoolProfile::large, 11, FullAt(real, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path copy = TSafeFileLayer().KeptCopyOf(real);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(Read(copy), first);
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(TKeptCopies::IndexName(IdentityOf(real)), ec),
+            real.parent_path() / copy.filename());
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(top / "b" / "plan.tmr").filename(), copy.filename());
+}
+
 // New copies and the index live in the user's state folder, made for the
 // user alone; copies and links that earlier builds left in the cache folder
 // are still found, never taken away by a file they are not surely of.
