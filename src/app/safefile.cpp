@@ -16,30 +16,122 @@
 #include <initializer_list>
 #include <random>
 
+#include "data/archive.h"
+
 namespace {
-// `copy`: what the message says of the copy an in-place save leaves when it fails.
-[[noreturn]] void Fail(const char* step, const std::filesystem::path& path, int err,
-                       const std::string& copy = {}) {
-  throw EStreamError(std::string("cannot save ") + path.string() + " (" + step + "): " + std::strerror(err) +
-                     copy);
+// The planner's words for each step a save can fail at.
+const char* StepShown(const char* step) {
+  static const struct {
+    const char* step;
+    const char* shown;
+  } kSteps[] = {
+      {"stat", "odczyt danych pliku"},
+      {"open", "otwarcie pliku"},
+      {"create", "utworzenie pliku"},
+      {"chown", "nadanie właściciela"},
+      {"chmod", "nadanie uprawnień"},
+      {"write", "zapis"},
+      {"flush", "zapis na dysk"},
+      {"link", "nadanie nazwy"},
+      {"close", "zamknięcie pliku"},
+      {"rename", "zamiana plików"},
+      {"read", "odczyt pliku"},
+      {"allocate", "rezerwacja miejsca"},
+      {"seek", "zapis"},
+      {"truncate", "skrócenie pliku"},
+      {"copy", "kopia pliku"},
+  };
+  for (const auto& s : kSteps)
+    if (std::strcmp(s.step, step) == 0) return s.shown;
+  return step;
 }
 
-// A copy of a file that no longer loaded holds no school to go back to.
-std::string CopyNote(const std::filesystem::path& copy, bool damaged) {
-  if (copy.empty()) return {};
-  return (damaged ? "; the file was already damaged before the save; its bytes were kept in: "
-                  : "; the file as it was before the save: ") +
-         copy.string();
+const char kSchoolUnsaved[] = " Szkoła w programie jest cała, ale niezapisana.";
+
+// What a failed save did to the file, and the copy its message names.
+struct TOutcome {
+  enum Holding { AsItWas, DamagedBytes, EarlierSchool, Unreadable };
+  bool changed = false;  // some of the new bytes went into the file
+  std::filesystem::path copy;
+  Holding holding = AsItWas;
+};
+
+// A step that failed: the message in both words, and the step for a caller
+// that says where it tried.
+struct ESaveStep : EStreamError {
+  ESaveStep(const std::string& technical, const std::string& shown, const char* s, int e)
+      : EStreamError(technical, shown), step(s), err(e) {}
+  const char* step;
+  int err;
+};
+
+[[noreturn]] void Fail(const char* step, const std::filesystem::path& path, int err,
+                       const TOutcome& out = TOutcome()) {
+  const std::string file = path.string(), copy = out.copy.string();
+  std::string technical = "cannot save " + file + " (" + step + "): " + strerrordesc_np(err);
+  std::string shown = "Nie można zapisać pliku " + file + ".";
+  const char* restore = " Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+  const char* restoreSchool = " Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+  if (!out.changed) {
+    technical += "; the file is unchanged";
+    shown += " Plik na dysku pozostał bez zmian.";
+    // Only a copy that holds the school of a file damaged already is worth naming.
+    if (!copy.empty()) {
+      technical += "; it was damaged before the save, and an earlier copy holds the school: " + copy;
+      shown += " Był on jednak uszkodzony już wcześniej; szkoła sprzed przerwanego zapisu jest w kopii " +
+               copy + "." + restoreSchool;
+    }
+  } else {
+    technical += "; the file was written only in part";
+    shown += " Plik na dysku został zapisany tylko częściowo.";
+    switch (out.holding) {
+      case TOutcome::AsItWas:
+        technical += "; the file as it was before the save: " + copy;
+        shown += " Plik sprzed zapisu jest w kopii " + copy + "." + restore;
+        break;
+      case TOutcome::DamagedBytes:
+        // Such a copy holds no school to go back to.
+        technical += "; the file was already damaged before the save; its bytes were kept in: " + copy;
+        shown += " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii " + copy + ".";
+        break;
+      case TOutcome::EarlierSchool:
+        technical +=
+            "; the file was already damaged before the save; an earlier copy holds the school: " + copy;
+        shown += " Był on uszkodzony już przed zapisem; szkoła sprzed przerwanego zapisu jest w kopii " +
+                 copy + "." + restoreSchool;
+        break;
+      case TOutcome::Unreadable:
+        // Never called damaged: whatever it holds, it could not be looked at.
+        technical +=
+            "; the file was already damaged before the save, and its earlier copy cannot be read: " + copy;
+        shown += " Był on uszkodzony już przed zapisem, a kopii " + copy + " nie można odczytać.";
+        break;
+    }
+  }
+  shown += kSchoolUnsaved;
+  shown += std::string(" (") + StepShown(step) + ": " + std::strerror(err) + ")";
+  throw ESaveStep(technical, shown, step, err);
 }
 
 // Pipes, devices and sockets would block the save or take the bytes away.
 [[noreturn]] void RefuseKind(const std::filesystem::path& path, mode_t mode) {
-  if (S_ISDIR(mode)) Fail("open", path, EISDIR);
-  const char* kind = S_ISFIFO(mode)                   ? "a named pipe"
-                     : S_ISSOCK(mode)                 ? "a socket"
-                     : S_ISCHR(mode) || S_ISBLK(mode) ? "a device"
-                                                      : "no regular file";
-  throw EStreamError("cannot save " + path.string() + " (open): it is " + kind + ", not a file");
+  const std::string file = path.string();
+  if (S_ISDIR(mode))
+    throw ESaveStep("cannot save " + file + " (open): " + strerrordesc_np(EISDIR),
+                    "Nie można zapisać pliku " + file + ": to nie plik, tylko folder." + kSchoolUnsaved,
+                    "open", EISDIR);
+  const bool device = S_ISCHR(mode) || S_ISBLK(mode);
+  const char* kind = S_ISFIFO(mode)   ? "a named pipe"
+                     : S_ISSOCK(mode) ? "a socket"
+                     : device         ? "a device"
+                                      : "no regular file";
+  const char* kindShown = S_ISFIFO(mode)   ? "to nie plik, tylko potok nazwany"
+                          : S_ISSOCK(mode) ? "to nie plik, tylko gniazdo"
+                          : device         ? "to nie plik, tylko urządzenie"
+                                           : "to nie jest zwykły plik";
+  throw ESaveStep("cannot save " + file + " (open): it is " + kind + ", not a file",
+                  "Nie można zapisać pliku " + file + ": " + kindShown + "." + kSchoolUnsaved, "open",
+                  EINVAL);
 }
 
 bool SameFile(const std::filesystem::path& name, int fd) {
@@ -48,89 +140,15 @@ bool SameFile(const std::filesystem::path& name, int fd) {
          a.st_dev == b.st_dev;
 }
 
-// The user's cache folder for the program ($XDG_CACHE_HOME, else ~/.cache).
-std::filesystem::path CacheFolder() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || *home != '/') {
-      const passwd* pw = ::getpwuid(::geteuid());
-      home = pw ? pw->pw_dir : nullptr;
-    }
-    if (!home) return {};
-    base = std::filesystem::path(home) / ".cache";
-  }
-  return base / "tarmino";
-}
-
 std::filesystem::path FolderOf(const std::filesystem::path& target) {
   std::filesystem::path dir = target.parent_path();
   return dir.empty() ? std::filesystem::path(".") : dir;
-}
-
-uint64_t IdentityHash(std::initializer_list<uint64_t> parts) {
-  uint64_t h = 14695981039346656037ull;
-  for (uint64_t v : parts)
-    for (int i = 0; i < 8; ++i) h = (h ^ ((v >> (8 * i)) & 0xff)) * 1099511628211ull;
-  return h;
-}
-
-// The inode with the birth time where there is one; else the inode, and the
-// device where `withDevice` (the cache folder holds copies of every disk).
-uint64_t NameHash(const TFileIdentity& id, bool withDevice) {
-  if (id.born) return IdentityHash({uint64_t(id.ino), uint64_t(id.bornSec), uint64_t(id.bornNsec)});
-  return withDevice ? IdentityHash({uint64_t(id.dev), uint64_t(id.ino)}) : IdentityHash({uint64_t(id.ino)});
-}
-
-std::string Hex16(uint64_t h) {
-  char buf[20];
-  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
-  return buf;
-}
-
-// How a copy in the cache folder ends for the file `id`: its identity, so
-// that a copy kept under one of its names is found by any.
-std::string CacheSuffix(const TFileIdentity& id) { return "-" + Hex16(NameHash(id, true)) + ".kopia"; }
-
-bool IsRegular(const std::filesystem::path& p) {
-  struct stat st;
-  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
   struct stat x, y;
   return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
          x.st_ino == y.st_ino;
-}
-
-void FillIdentity(const struct statx& sx, TFileIdentity& id) {
-  id = TFileIdentity();
-  id.dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  id.ino = ino_t(sx.stx_ino);
-  if (sx.stx_mask & STATX_BTIME) {
-    id.born = true;
-    id.bornSec = sx.stx_btime.tv_sec;
-    id.bornNsec = sx.stx_btime.tv_nsec;
-  }
-}
-
-// Whether the file holds exactly `bytes`.
-bool Holds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == bytes.size();
-  std::vector<uint8_t> buf(size_t(1) << 16);
-  for (size_t done = 0; same && done < bytes.size();) {
-    ssize_t n = ::pread(fd, buf.data(), std::min(buf.size(), bytes.size() - done), off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    same = n > 0 && std::memcmp(buf.data(), bytes.data() + done, size_t(n)) == 0;
-    done += n > 0 ? size_t(n) : 0;
-  }
-  ::close(fd);
-  return same;
 }
 
 std::string RandomSuffix() {
@@ -201,144 +219,25 @@ std::string TSafeFileLayer::TempPrefix(const std::filesystem::path& target) {
   return buf;
 }
 
-bool TSafeFileLayer::IdentityOf(const std::filesystem::path& file, TFileIdentity& id) {
-  struct statx sx;
-  if (::statx(AT_FDCWD, file.c_str(), 0, STATX_INO | STATX_BTIME, &sx) != 0) return false;
-  FillIdentity(sx, id);
-  return true;
+int TSafeFileLayer::StatFile(int dirfd, const char* path, int flags, struct statx& sx) {
+  return ::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx);
 }
 
-bool TSafeFileLayer::IdentityOf(int fd, TFileIdentity& id) {
-  struct statx sx;
-  if (::statx(fd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0) return false;
-  FillIdentity(sx, id);
-  return true;
+TKeptCopies TSafeFileLayer::Copies() {
+  return TKeptCopies([this](int dirfd, const char* path, int flags, struct statx& sx) {
+    return StatFile(dirfd, path, flags, sx);
+  });
 }
-
-std::filesystem::path TSafeFileLayer::CopyBeside(const std::filesystem::path& target,
-                                                 const TFileIdentity& id) {
-  // Beside one of its names the copy is on the file's own file system: the
-  // device's number is not needed, and it can change.
-  char buf[40];
-  std::snprintf(buf, sizeof buf, ".tarm-%08x.kopia", unsigned(NameHash(id, false)));
-  return FolderOf(target) / buf;
-}
-
-std::filesystem::path TSafeFileLayer::CopyInCache(const std::filesystem::path& target,
-                                                  const TFileIdentity& id) {
-  const std::filesystem::path cache = CacheFolder();
-  if (cache.empty()) return {};
-  // The name tells the user which file it was.
-  return cache / (target.filename().string().substr(0, 160) + CacheSuffix(id));
-}
-
-std::filesystem::path TSafeFileLayer::BesideIndex(const TFileIdentity& id) {
-  const std::filesystem::path cache = CacheFolder();
-  return cache.empty() ? cache : cache / (".beside-" + Hex16(NameHash(id, true)));
-}
-
-namespace {
-// The copy the cache folder's index records for the file `id`, kept beside
-// another of its names: only this user's copy of that very file, since
-// another user may have put a file of that name there since.
-std::filesystem::path IndexedBesideCopy(const TFileIdentity& id) {
-  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
-  if (entry.empty()) return {};
-  std::error_code ec;
-  const std::filesystem::path copy = std::filesystem::read_symlink(entry, ec);
-  struct stat st;
-  if (ec || copy.filename() != TSafeFileLayer::CopyBeside({}, id).filename() ||
-      ::lstat(copy.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
-    return {};
-  return copy;
-}
-
-// Records a copy just kept beside the file. Where that cannot be, the copy is
-// still found beside the name it was saved by.
-void IndexBesideCopy(const std::filesystem::path& copy, const TFileIdentity& id) {
-  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
-  std::error_code ec;
-  const std::filesystem::path where = std::filesystem::absolute(copy, ec).lexically_normal();
-  if (entry.empty() || ec) return;
-  ::mkdir(entry.parent_path().parent_path().c_str(), 0700);
-  ::mkdir(entry.parent_path().c_str(), 0700);
-  if (::symlink(where.c_str(), entry.c_str()) != 0 && errno == EEXIST) {
-    ::unlink(entry.c_str());
-    if (::symlink(where.c_str(), entry.c_str()) != 0) return;
-  }
-}
-
-// A copy that has done its work, and the index entry that led to it.
-void Forget(const std::filesystem::path& copy, const TFileIdentity& id) {
-  ::unlink(copy.c_str());
-  const std::filesystem::path entry = TSafeFileLayer::BesideIndex(id);
-  std::error_code ec;
-  const std::filesystem::path indexed = entry.empty() ? entry : std::filesystem::read_symlink(entry, ec);
-  if (!entry.empty() && !ec && !IsRegular(indexed)) ::unlink(entry.c_str());
-}
-
-// Every copy kept for the file `id`: beside `target`, in the cache under
-// whichever of its names it was saved, and beside another of its names.
-std::vector<std::filesystem::path> CopiesKeptFor(const std::filesystem::path& target,
-                                                 const TFileIdentity& id) {
-  std::vector<std::filesystem::path> found;
-  auto add = [&](const std::filesystem::path& copy) {
-    if (!IsRegular(copy)) return;
-    for (const std::filesystem::path& known : found)
-      if (SameEntry(known, copy)) return;
-    found.push_back(copy);
-  };
-  add(TSafeFileLayer::CopyBeside(target, id));
-  const std::filesystem::path cache = CacheFolder();
-  if (DIR* d = cache.empty() ? nullptr : ::opendir(cache.c_str())) {
-    const std::string suffix = CacheSuffix(id);
-    while (const dirent* e = ::readdir(d)) {
-      const std::string name = e->d_name;
-      if (name.size() > suffix.size() &&
-          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        add(cache / name);
-    }
-    ::closedir(d);
-  }
-  if (const std::filesystem::path indexed = IndexedBesideCopy(id); !indexed.empty()) add(indexed);
-  return found;
-}
-
-// The newest of them: a save drops the older copies of its own once it has
-// made a new one, but another user's may stay in a shared folder.
-std::filesystem::path Newest(const std::vector<std::filesystem::path>& copies) {
-  std::filesystem::path best;
-  struct timespec bestTime {};
-  for (const std::filesystem::path& copy : copies) {
-    struct stat st;
-    if (::lstat(copy.c_str(), &st) != 0) continue;
-    if (best.empty() || st.st_mtim.tv_sec > bestTime.tv_sec ||
-        (st.st_mtim.tv_sec == bestTime.tv_sec && st.st_mtim.tv_nsec > bestTime.tv_nsec)) {
-      best = copy;
-      bestTime = st.st_mtim;
-    }
-  }
-  return best;
-}
-
-// A save that succeeded: no copy kept for the file it replaced, nor for the
-// file now under the name, names an older school any more. Another user's
-// copy in a shared folder may stay; it is that user's to remove.
-void DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old) {
-  if (old)
-    for (const std::filesystem::path& copy : CopiesKeptFor(target, *old)) Forget(copy, *old);
-  TFileIdentity now;
-  if (!TSafeFileLayer::IdentityOf(target, now) || (old && now == *old)) return;
-  for (const std::filesystem::path& copy : CopiesKeptFor(target, now)) Forget(copy, now);
-}
-}  // namespace
 
 std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
   const std::filesystem::path target = FinalSaveTarget(path);
+  const TKeptCopies copies = Copies();
   struct stat st;
   TFileIdentity id;
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !IdentityOf(target, id)) return {};
-  return Newest(CopiesKeptFor(target, id));
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !copies.IdentityOf(target, id)) return {};
+  const std::vector<TKeptCopy> kept = copies.Find(target, id);
+  const TKeptCopy* newest = TKeptCopies::Newest(kept);
+  return newest ? newest->path : std::filesystem::path();
 }
 
 int64_t TSafeFileLayer::KeptAt(const std::filesystem::path& copy) {
@@ -388,14 +287,17 @@ int TSafeFileLayer::LinkTemp(int fd, const std::string& name) {
 int TSafeFileLayer::RenameFile(const std::string& from, const std::string& to) {
   return std::rename(from.c_str(), to.c_str());
 }
+ssize_t TSafeFileLayer::ReadSome(int fd, uint8_t* data, size_t n, off_t at) {
+  return ::pread(fd, data, n, at);
+}
 
 void TSafeFileLayer::WriteAll(int fd, const std::vector<uint8_t>& bytes,
-                              const std::function<void(const char*, int)>& fail) {
+                              const std::function<void(const char*, int, size_t)>& fail) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = WriteSome(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) fail("write", n < 0 ? errno : ENOSPC);
+    if (n <= 0) fail("write", n < 0 ? errno : ENOSPC, done);
     done += size_t(n);
   }
 }
@@ -411,12 +313,12 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) Fail("stat", target, errno);
     Replace(target, nullptr, bytes);
-    DropKeptCopies(target, nullptr);
+    DropKeptCopies(target, nullptr, bytes);
     return;
   }
   if (!S_ISREG(st.st_mode)) RefuseKind(target, st.st_mode);
   TFileIdentity id;
-  if (!IdentityOf(target, id)) Fail("stat", target, errno);
+  if (!Copies().IdentityOf(target, id)) Fail("stat", target, errno);
   // A rename needs only the folder's permission; the file must refuse what a
   // plain write to it would refuse.
   int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -428,7 +330,21 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   } else {
     Replace(target, &st, bytes, whole);
   }
-  DropKeptCopies(target, &id);
+  DropKeptCopies(target, &id, bytes);
+}
+
+// No copy kept for the file it replaced, nor for the file now under the
+// name, names an older school any more where it is surely that file's or
+// holds what the file now holds; any other stays (another user's, another
+// disk's, one on a file system without birth times).
+void TSafeFileLayer::DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old,
+                                    const std::vector<uint8_t>& bytes) {
+  const TKeptCopies copies = Copies();
+  if (old)
+    for (const TKeptCopy& copy : copies.Find(target, *old)) copies.Drop(copy, {&bytes});
+  TFileIdentity now;
+  if (!copies.IdentityOf(target, now) || (old && now == *old)) return;
+  for (const TKeptCopy& copy : copies.Find(target, now)) copies.Drop(copy, {&bytes});
 }
 
 bool TSafeFileLayer::CopyAttributes(const std::filesystem::path& from, int fd) {
@@ -502,7 +418,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
     if (!temp.empty()) ::unlink(temp.c_str());
     if (lock >= 0) ::close(lock);
   };
-  auto abandon = [&](const char* step, int err) {
+  auto abandon = [&](const char* step, int err, size_t = 0) {
     drop();
     Fail(step, target, err);
   };
@@ -551,23 +467,52 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
 
 void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
                                   const TWholeCheck& whole) {
+  const TKeptCopies copies = Copies();
   // Read as well as written: the old content goes into the copy first.
   int fd = ::open(target.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) Fail("open", target, errno);
-  std::filesystem::path copy;
   bool open = true;
-  // The copy's bytes, read as any data file is; none where they cannot be.
-  auto copyBytes = [&] {
+  std::vector<uint8_t> before;
+  // The copy the save keeps: made now, an earlier one holding these very
+  // bytes, or an earlier one holding the school of a file damaged since.
+  enum { NoCopy, Made, SameBytes, Earlier } how = NoCopy;
+  TKeptCopy copy;
+  bool allocated = false, changed = false;
+  int damaged = -1;  // judged once, where it matters
+  auto isDamaged = [&] {
+    if (damaged < 0) damaged = whole && !whole(before);
+    return damaged == 1;
+  };
+  // An earlier copy read as any data file is, up to the archive's limit.
+  auto judgeEarlier = [&] {
     try {
-      return ReadFileBytes(copy, UINT64_MAX, {});
-    } catch (const EStreamError&) {
-      return std::vector<uint8_t>();
+      return whole(ReadFileBytes(copy.path, kMaxArchiveBytes, {})) ? TOutcome::EarlierSchool
+                                                                   : TOutcome::DamagedBytes;
+    } catch (const std::exception&) {
+      return TOutcome::Unreadable;
     }
   };
-  auto abandon = [&](const char* step, int err) {
+  auto abandon = [&](const char* step, int err, size_t written = 0) {
+    changed = changed || written > 0;
+    // Room taken but no byte written: the file goes back to its length.
+    struct stat now;
+    if (allocated && !changed && ::fstat(fd, &now) == 0 && uint64_t(now.st_size) != before.size())
+      changed = Truncate(fd, off_t(before.size())) != 0;
     if (open) CloseFile(fd);
-    // Judged only now, on the copy's own bytes: a good save needs no check.
-    Fail(step, target, err, CopyNote(copy, !copy.empty() && whole && !whole(copyBytes())));
+    open = false;
+    TOutcome out;
+    out.changed = changed;
+    if (!changed) {
+      // The file is as it was: a copy of it made now has no work to do.
+      if (how == Made) copies.Drop(copy, {});
+      if (how == Earlier && judgeEarlier() == TOutcome::EarlierSchool) out.copy = copy.path;
+    } else {
+      out.copy = copy.path;
+      out.holding = how == Earlier ? judgeEarlier()
+                    : isDamaged()  ? TOutcome::DamagedBytes
+                                   : TOutcome::AsItWas;
+    }
+    Fail(step, target, err, out);
   };
   struct stat st;
   if (::fstat(fd, &st) != 0) abandon("stat", errno);
@@ -576,17 +521,16 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     RefuseKind(target, st.st_mode);
   }
   TFileIdentity id;
-  if (!IdentityOf(fd, id)) abandon("stat", errno);
-  std::vector<uint8_t> before;
+  if (!copies.IdentityOf(fd, id)) abandon("stat", errno);
   try {
     before.resize(size_t(st.st_size));
   } catch (const std::bad_alloc&) {
-    abandon("copy", ENOMEM);
+    abandon("read", ENOMEM);
   }
   for (size_t done = 0; done < before.size();) {
-    ssize_t n = ::pread(fd, before.data() + done, before.size() - done, off_t(done));
+    ssize_t n = ReadSome(fd, before.data() + done, before.size() - done, off_t(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) abandon("copy", errno);
+    if (n < 0) abandon("read", errno);
     if (n == 0) {
       before.resize(done);  // shortened meanwhile
       break;
@@ -594,82 +538,101 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     done += size_t(n);
   }
 
-  // The whole old file, flushed, before a byte of it is overwritten. A copy
-  // an earlier save kept stays where the file no longer loads whole (that
-  // save tore it) or still holds what the copy holds.
-  const std::vector<std::filesystem::path> kept = CopiesKeptFor(target, id);
-  const std::filesystem::path newest = Newest(kept);
-  if (!newest.empty() && (Holds(newest, before) || (whole && !whole(before)))) {
-    copy = newest;
+  // The whole old file, flushed, before a byte of it is overwritten. An
+  // earlier copy serves where it holds these bytes, or where the file no
+  // longer loads whole (a save tore it) and the copy is surely its own.
+  const std::vector<TKeptCopy> kept = copies.Find(target, id);
+  std::vector<TKeptCopy> holding, sure;
+  for (const TKeptCopy& k : kept) {
+    if (FileHolds(k.path, before)) holding.push_back(k);
+    if (k.sure) sure.push_back(k);
+  }
+  if (const TKeptCopy* same = TKeptCopies::Newest(holding)) {
+    copy = *same;
+    how = SameBytes;
+  } else if (const TKeptCopy* own = TKeptCopies::Newest(sure); own && isDamaged()) {
+    copy = *own;
+    how = Earlier;
   } else {
-    std::string tried;
-    copy = MakeCopy(target, id, before, tried);
-    if (copy.empty()) {
+    std::string tried, triedShown;
+    copy = {MakeCopy(target, id, before, tried, triedShown), true, {}};
+    if (copy.path.empty()) {
       if (open) CloseFile(fd);
-      throw EStreamError("cannot save " + target.string() +
-                         " (copy): the file would be written in place, and no copy of it could be kept (" +
-                         tried + "); the file is unchanged");
+      throw ESaveStep(
+          "cannot save " + target.string() +
+              " (copy): the file would be written in place, and no copy of it could be kept (" + tried +
+              "); the file is unchanged",
+          "Nie można zapisać pliku " + target.string() +
+              ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować. Plik na "
+              "dysku pozostał bez zmian." +
+              kSchoolUnsaved + " (kopia " + triedShown + ")",
+          "copy", 0);
     }
-    for (const std::filesystem::path& older : kept)
-      if (!SameEntry(older, copy)) Forget(older, id);
+    how = Made;
+    for (const TKeptCopy& older : kept)
+      if (!SameEntry(older.path, copy.path)) copies.Drop(older, {});
   }
 
   // The room first: a full disk then fails the save before a byte of the old
   // school is overwritten.
-  if (off_t(bytes.size()) > st.st_size) {
+  if (bytes.size() > before.size()) {
+    allocated = true;
     int err = ::posix_fallocate(fd, 0, off_t(bytes.size()));
     if (err != 0 && err != EOPNOTSUPP && err != EINVAL) abandon("allocate", err);
   }
   if (::lseek(fd, 0, SEEK_SET) != 0) abandon("seek", errno);
   WriteAll(fd, bytes, abandon);
+  changed = true;
   if (Truncate(fd, off_t(bytes.size())) != 0) abandon("truncate", errno);
   if (Flush(fd) != 0) abandon("flush", errno);
   open = false;
   if (CloseFile(fd) != 0) abandon("close", errno);
   // The new content is on the disk: the copy has done its work.
-  Forget(copy, id);
+  copies.Drop(copy, {&bytes});
 }
 
 std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,
-                                               const std::vector<uint8_t>& before, std::string& tried) {
-  auto note = [&](const char* where, const std::string& why) {
+                                               const std::vector<uint8_t>& before, std::string& tried,
+                                               std::string& triedShown) {
+  const TKeptCopies copies = Copies();
+  auto note = [&](const char* where, const std::string& whereShown, const std::string& why,
+                  const std::string& whyShown) {
     tried += (tried.empty() ? "" : "; ") + std::string(where) + ", " + why;
+    triedShown += (triedShown.empty() ? "" : "; ") + whereShown + ": " + whyShown;
   };
   // Only its owner may read it.
-  auto keep = [&](const char* where, const std::filesystem::path& copy) {
+  auto keep = [&](const char* where, const std::string& whereShown, const std::filesystem::path& copy) {
     try {
       Replace(copy, nullptr, before, TWholeCheck(), 0600);
       return true;
-    } catch (const EStreamError& e) {
-      std::string why = e.what();
-      if (why.rfind("cannot save ", 0) == 0) why.erase(0, 12);
-      note(where, why);
+    } catch (const ESaveStep& e) {
+      note(where, whereShown, copy.string() + " (" + e.step + "): " + strerrordesc_np(e.err),
+           std::string(StepShown(e.step)) + ": " + std::strerror(e.err));
       return false;
     }
   };
-  // Beside the file where its folder may be written; where not, or where the
-  // name is taken by a file this user may not replace (another user's copy
-  // in a shared folder), in the user's own cache folder.
-  const std::filesystem::path beside = CopyBeside(target, id);
+  // Beside the file where its folder may be written and the name is free or
+  // holds a copy this one may replace; else in the user's own state folder.
+  std::string why, whyShown;
+  const std::filesystem::path beside = TKeptCopies::BesideName(target, id);
   if (::faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    note("beside it", beside.string() + ": " + std::strerror(errno));
-  } else if (keep("beside it", beside)) {
+    const int err = errno;
+    note("beside it", "obok pliku", beside.string() + ": " + strerrordesc_np(err), std::strerror(err));
+  } else if (copies.BesidePlace(target, id, before, why, whyShown).empty()) {
+    note("beside it", "obok pliku", why, whyShown);
+  } else if (keep("beside it", "obok pliku", beside)) {
     // The file's names in other folders find it through the index.
-    IndexBesideCopy(beside, id);
+    copies.Index(beside, id);
     return beside;
   }
-  const std::filesystem::path cache = CacheFolder();
-  if (cache.empty()) {
-    note("in the cache folder", "none: the user has no home folder");
+  const std::filesystem::path folder = TKeptCopies::StateFolder();
+  const std::string inState = folder.empty() ? std::string("w folderze użytkownika") : "w " + folder.string();
+  const std::filesystem::path state = copies.StatePlace(target, id, before, why, whyShown);
+  if (state.empty()) {
+    note("in the state folder", inState, why, whyShown);
     return {};
   }
-  ::mkdir(cache.parent_path().c_str(), 0700);
-  if (::mkdir(cache.c_str(), 0700) != 0 && errno != EEXIST) {
-    note("in the cache folder", cache.string() + ": " + std::strerror(errno));
-    return {};
-  }
-  const std::filesystem::path inCache = CopyInCache(target, id);
-  return keep("in the cache folder", inCache) ? inCache : std::filesystem::path();
+  return keep("in the state folder", inState, state) ? state : std::filesystem::path();
 }
 
 IFileLayer& SafeFileLayer() {

@@ -5,11 +5,7 @@
 // hard link, a folder the user may not write, attributes or an access list
 // that cannot be carried over) the image is written over the file in place
 // instead, after a whole copy of the old file is flushed beside it (or in the
-// user's cache folder); the copy goes once the new content is on the disk, and
-// every save that succeeds takes away the copy kept for its file. A copy is
-// tied to its file by the file's identity, and one kept beside the file is
-// recorded in the cache folder too, so that a name of the file in another
-// folder finds it.
+// user's state folder); app/keptcopy.h says where copies lie and when one may go.
 #pragma once
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -18,26 +14,15 @@
 #include <functional>
 #include <string>
 
+#include "app/keptcopy.h"
 #include "data/kelto.h"
-
-// What tells a file from any other its file system holds or held: the inode
-// and, where the file system gives it, the birth time, which a new file that
-// gets a freed inode number does not share.
-struct TFileIdentity {
-  dev_t dev = 0;
-  ino_t ino = 0;
-  bool born = false;  // the birth time is known
-  int64_t bornSec = 0;
-  uint32_t bornNsec = 0;
-  bool operator==(const TFileIdentity&) const = default;
-};
 
 class TSafeFileLayer : public PlainFileLayer {
  public:
   // Throws EStreamError naming the step and the system's reason when any step
-  // fails; on a replace the old file and the folder are then as before, in
-  // place the text names the copy of the old file that stays. Anything but a
-  // regular file (or a new name) is refused.
+  // fails (what() for the log, Shown() in the planner's words): whether the
+  // file is unchanged or was written only in part, and then the copy of the
+  // old file that stays. Anything but a regular file (or a new name) is refused.
   void WriteFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) override;
   // An earlier copy stays, rather than take bytes of the file that fail
   // `whole` (a save before tore it).
@@ -49,22 +34,6 @@ class TSafeFileLayer : public PlainFileLayer {
   std::filesystem::path KeptCopyOf(const std::filesystem::path& path) override;
   // The copy's modification time: it is written once, when it is kept.
   int64_t KeptAt(const std::filesystem::path& copy) override;
-
-  // The identity of the file a name (links followed) or descriptor stands
-  // for; false with errno when it cannot be had.
-  static bool IdentityOf(const std::filesystem::path& file, TFileIdentity& id);
-  static bool IdentityOf(int fd, TFileIdentity& id);
-
-  // Where an in-place save of `target` (`id` its identity) keeps the old
-  // file: beside it, or in the user's cache folder where that cannot be. The
-  // names hold the file's identity, not its name, so any of its hard links
-  // finds them; with a birth time the device is left out, which a remounted
-  // disk or share can change.
-  static std::filesystem::path CopyBeside(const std::filesystem::path& target, const TFileIdentity& id);
-  static std::filesystem::path CopyInCache(const std::filesystem::path& target, const TFileIdentity& id);
-  // The entry in the cache folder that records where a copy kept beside one
-  // of the file's names is (a symbolic link to it); empty without a cache folder.
-  static std::filesystem::path BesideIndex(const TFileIdentity& id);
 
   // The name pattern of this layer's temporary files for a target: a short
   // prefix in the target's folder, whatever the target's name's length.
@@ -89,6 +58,12 @@ class TSafeFileLayer : public PlainFileLayer {
   // Gives the unnamed temporary file a name just before the rename.
   virtual int LinkTemp(int fd, const std::string& name);
   virtual int RenameFile(const std::string& from, const std::string& to);
+  virtual ssize_t ReadSome(int fd, uint8_t* data, size_t n, off_t at);  // pread, in place only
+  // statx: every identity the layer takes, of the file (by name or
+  // descriptor) and of its copies, comes from here.
+  virtual int StatFile(int dirfd, const char* path, int flags, struct statx& sx);
+  // The kept copies as this layer sees the files' identities.
+  TKeptCopies Copies();
   // Whether CreateTemp tries the unnamed file first; a test turns it off to
   // meet a system without it.
   bool unnamedTemp_ = true;
@@ -102,15 +77,22 @@ class TSafeFileLayer : public PlainFileLayer {
                const TWholeCheck& whole = TWholeCheck(), mode_t mode = 0);
   void WriteInPlace(const std::filesystem::path& target, const std::vector<uint8_t>& bytes,
                     const TWholeCheck& whole);
-  // A new copy of `before`, beside the file and else in the cache folder;
-  // empty when neither took it, `tried` then saying where and why.
+  // A new copy of `before`, beside the file and else in the state folder;
+  // empty when neither took it, `tried` then saying where and why
+  // (technical, and `triedShown` in the planner's words).
   std::filesystem::path MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,
-                                 const std::vector<uint8_t>& before, std::string& tried);
+                                 const std::vector<uint8_t>& before, std::string& tried,
+                                 std::string& triedShown);
+  // After a good save: the copies kept for the file that may go now.
+  void DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old,
+                      const std::vector<uint8_t>& bytes);
   // Whether every extended attribute (the access list among them) of `from`
   // now stands on the new file, and nothing more.
   bool CopyAttributes(const std::filesystem::path& from, int fd);
-  // Every byte, an interrupted write retried; `fail` throws.
-  void WriteAll(int fd, const std::vector<uint8_t>& bytes, const std::function<void(const char*, int)>& fail);
+  // Every byte, an interrupted write retried; `fail` throws, `done` saying
+  // how many were written.
+  void WriteAll(int fd, const std::vector<uint8_t>& bytes,
+                const std::function<void(const char*, int, size_t done)>& fail);
 };
 
 // The file a save through `path` writes: the end of a chain of links, which

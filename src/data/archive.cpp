@@ -378,7 +378,12 @@ bool SaveArchiveFile(const std::filesystem::path& path, const TArchiveTrailer& t
     std::vector<uint8_t> image = WriteArchiveImage(trailer);
     files.WriteCheckedFileBytes(path, image, IsLoadableArchive);
   } catch (const std::bad_alloc&) {
-    EKeltoError(3, true, "out of memory");
+    EKeltoError(3, true, "out of memory; the file is unchanged",
+                "Zabrakło pamięci, by zapisać plik " + path.string() +
+                    ". Plik na dysku pozostał bez zmian. Szkoła w programie jest cała, ale niezapisana.");
+    return false;
+  } catch (const EStreamError& e) {
+    EKeltoError(3, true, e.what(), e.Shown());
     return false;
   } catch (const std::exception& e) {
     EKeltoError(3, true, e.what());

@@ -241,16 +241,16 @@ TEST_F(PlosaTest, ASaveThatFailsAtAnyStepLeavesTheOldFileByteForByte) {
   const struct {
     const char* name;
     FailingDisk::Step step;
-    const char* reason;  // what the error window's detail line says
+    const char* reason;  // how the error window's detail line ends
   } cases[] = {
-      {"creating the temporary file", FailingDisk::Create, "(create): No space left on device"},
-      {"keeping the permissions", FailingDisk::Mode, "(chmod): Input/output error"},
-      {"writing", FailingDisk::Write, "(write): Input/output error"},
-      {"writing half", FailingDisk::PartialWrite, "(write): No space left on device"},
-      {"flushing", FailingDisk::Sync, "(flush): Input/output error"},
-      {"naming the temporary file", FailingDisk::Link, "(link): Too many links"},
-      {"closing", FailingDisk::Close, "(close): Input/output error"},
-      {"renaming", FailingDisk::Rename, "(rename): Invalid cross-device link"},
+      {"creating the temporary file", FailingDisk::Create, "(utworzenie pliku: No space left on device)"},
+      {"keeping the permissions", FailingDisk::Mode, "(nadanie uprawnień: Input/output error)"},
+      {"writing", FailingDisk::Write, "(zapis: Input/output error)"},
+      {"writing half", FailingDisk::PartialWrite, "(zapis: No space left on device)"},
+      {"flushing", FailingDisk::Sync, "(zapis na dysk: Input/output error)"},
+      {"naming the temporary file", FailingDisk::Link, "(nadanie nazwy: Too many links)"},
+      {"closing", FailingDisk::Close, "(zamknięcie pliku: Input/output error)"},
+      {"renaming", FailingDisk::Rename, "(zamiana plików: Invalid cross-device link)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -261,7 +261,12 @@ TEST_F(PlosaTest, ASaveThatFailsAtAnyStepLeavesTheOldFileByteForByte) {
     EXPECT_FALSE(ffmenu->MenuZapisClick());
     fplosa->files = &SafeFileLayer();
     ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
-    EXPECT_EQ(errors.shown[0].detail, "cannot save " + file.toStdString() + " " + c.reason);
+    // The planner reads that the file is as it was, and the step's reason.
+    EXPECT_EQ(errors.shown[0].detail,
+              "Nie można zapisać pliku " + file.toStdString() +
+                  ". Plik na dysku pozostał bez zmian. Szkoła w programie jest cała, ale "
+                  "niezapisana. " +
+                  c.reason);
     EXPECT_EQ(FileBytes(file), old);
     EXPECT_EQ(FolderEntries(dir.path()), folder) << "a temporary file was left behind";
     EXPECT_EQ(Prog->modified, 1);

@@ -95,12 +95,19 @@ Nobody FindNobody() {
   return n;
 }
 
-// The test's cache folders, one per user, under $XDG_CACHE_HOME/<uid>.
+// The test's state and cache folders, one pair per user, under <root>/<uid>:
+// $XDG_STATE_HOME is <uid>/state, $XDG_CACHE_HOME (where earlier builds kept
+// their copies) <uid> itself.
 fs::path gCacheRoot;
 
 void UseCacheOf(uid_t uid) {
-  if (!gCacheRoot.empty()) ::setenv("XDG_CACHE_HOME", (gCacheRoot / std::to_string(uid)).c_str(), 1);
+  if (gCacheRoot.empty()) return;
+  ::setenv("XDG_CACHE_HOME", (gCacheRoot / std::to_string(uid)).c_str(), 1);
+  ::setenv("XDG_STATE_HOME", (gCacheRoot / std::to_string(uid) / "state").c_str(), 1);
 }
+
+// Where the user's new copies go.
+fs::path StateFolderOf(uid_t uid) { return gCacheRoot / std::to_string(uid) / "state" / "tarmino"; }
 
 // In a child process: the user from now on, with a cache folder of its own.
 bool TakeOn(const Nobody& user) {
@@ -143,12 +150,20 @@ std::string RunAs(const Nobody* user, const std::function<void()>& save, bool& t
   return text;
 }
 
+// Every file or link under the test's state and cache folders.
+std::vector<std::string> LeftInStateFolders() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(gCacheRoot))
+    if (!e.is_directory() || e.is_symlink()) out.push_back(e.path().string());
+  return out;
+}
+
 class SafeFileTest : public ::testing::Test {
  protected:
   fs::path root;
   Nobody nobody = FindNobody();
   mode_t oldMask = 0;
-  std::string oldCache;
+  std::string oldCache, oldState;
 
   void SetUp() override {
     // Under /tmp and open to all, so that another user reaches its folders.
@@ -162,6 +177,7 @@ class SafeFileTest : public ::testing::Test {
     fs::create_directory(gCacheRoot);
     ASSERT_EQ(::chmod(gCacheRoot.c_str(), 01777), 0);
     if (const char* old = std::getenv("XDG_CACHE_HOME")) oldCache = old;
+    if (const char* old = std::getenv("XDG_STATE_HOME")) oldState = old;
     UseCacheOf(::geteuid());
   }
   void TearDown() override {
@@ -169,6 +185,10 @@ class SafeFileTest : public ::testing::Test {
       ::unsetenv("XDG_CACHE_HOME");
     else
       ::setenv("XDG_CACHE_HOME", oldCache.c_str(), 1);
+    if (oldState.empty())
+      ::unsetenv("XDG_STATE_HOME");
+    else
+      ::setenv("XDG_STATE_HOME", oldState.c_str(), 1);
     gCacheRoot.clear();
     ::umask(oldMask);
     // A folder the test made read-only must open again before it goes.
@@ -450,6 +470,8 @@ TEST_F(SafeFileTest, EachKindOfSaveLeavesWhatItShould) {
     }
     for (const std::string& l : c.symlinks) EXPECT_TRUE(fs::is_symlink(d / l)) << l << " is no longer a link";
     EXPECT_EQ(Entries(d), c.entries);
+    // Nor anything in the state or cache folders: no copy, no index link.
+    EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
   }
 }
 
@@ -571,16 +593,38 @@ TEST_F(SafeFileTest, AKilledSaveLeavesTheOldFileOrTheNewOneAndNothingElse) {
 }
 
 // The program's layer with one of its seams turned: no unnamed files, no
-// attributes taken, or a disk that is full once the target holds `failAt`
-// bytes (the copy of the old file is written in full).
+// attributes taken, a disk that is full once the target holds `failAt`
+// bytes (the copy of the old file is written in full), a file that cannot
+// be read, or identities as another file system would give them.
 class SeamDisk : public TSafeFileLayer {
  public:
   bool refuseUnnamed = false;
   bool refuseAttributes = false;
+  bool refuseReads = false;
+  bool refuseWholeReads = false;  // no file can be read whole (a copy judged)
   ino_t target = 0;
   off_t failAt = 0;
+  // Rewrites every identity the layer takes (of the file and of its copies).
+  std::function<void(struct statx&)> identity;
+  // Every file the layer reads whole, with the limit it reads it to.
+  std::vector<std::pair<fs::path, uint64_t>> reads;
+
+  std::vector<uint8_t> ReadFileBytes(const fs::path& path, uint64_t limit, const THeadCheck& head) override {
+    reads.emplace_back(path, limit);
+    if (refuseWholeReads) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(EACCES));
+    return TSafeFileLayer::ReadFileBytes(path, limit, head);
+  }
 
  protected:
+  int StatFile(int dirfd, const char* path, int flags, struct statx& sx) override {
+    const int rc = TSafeFileLayer::StatFile(dirfd, path, flags, sx);
+    if (rc == 0 && identity) identity(sx);
+    return rc;
+  }
+  ssize_t ReadSome(int fd, uint8_t* data, size_t n, off_t at) override {
+    if (refuseReads) return errno = EIO, -1;
+    return TSafeFileLayer::ReadSome(fd, data, n, at);
+  }
   int OpenUnnamed(const std::string& dir, mode_t mode) override {
     if (refuseUnnamed) return errno = EOPNOTSUPP, -1;
     return TSafeFileLayer::OpenUnnamed(dir, mode);
@@ -605,9 +649,16 @@ ino_t InodeOf(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The copies as the system gives identities.
+TKeptCopies RealCopies() {
+  return TKeptCopies([](int dirfd, const char* path, int flags, struct statx& sx) {
+    return ::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx);
+  });
+}
+
 TFileIdentity IdentityOf(const fs::path& p) {
   TFileIdentity id;
-  EXPECT_TRUE(TSafeFileLayer::IdentityOf(p, id)) << p;
+  EXPECT_TRUE(RealCopies().IdentityOf(p, id)) << p;
   return id;
 }
 
@@ -640,6 +691,9 @@ std::vector<std::string> CacheFiles() {
     if (e.is_regular_file() && !e.is_symlink()) out.push_back(e.path().string());
   return out;
 }
+
+fs::path KeptCopyAs(const Nobody* user, const fs::path& file);
+std::string LoadDetailAs(const Nobody* user, const fs::path& file);
 
 // An in-place save that fails part-way (the disk full at 64 KB) keeps a whole
 // copy of the old school, names it in the save's message and in the message
@@ -686,10 +740,8 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
     EXPECT_NE(error.find("(write): No space left on device"), std::string::npos) << error;
     EXPECT_NE(Read(file), oldSchool) << "the fault did not reach the file";
 
-    // The parent looks where the saving user's copies go.
-    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
-    UseCacheOf(::geteuid());
+    // Looked for as the saving user, whose copies they are.
+    const fs::path copy = KeptCopyAs(asNobody ? &nobody : nullptr, file);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
     EXPECT_NE(error.find("; the file as it was before the save: " + copy.string()), std::string::npos)
@@ -701,18 +753,14 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
 
     // The torn file is refused, and the refusal says where the old school is.
     {
+      const std::string detail = LoadDetailAs(asNobody ? &nobody : nullptr, file);
+      EXPECT_NE(detail.find("an interrupted save kept the file as it was: " + copy.string()),
+                std::string::npos)
+          << detail;
       ResetProgramState();
       ErrorRecorder errors;
       SetErrorReporter(&errors);
       TArchiveTrailer trailer;
-      UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-      EXPECT_FALSE(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
-      UseCacheOf(::geteuid());
-      ASSERT_EQ(errors.Codes(), std::vector<int>({1}));
-      EXPECT_NE(errors.shown[0].detail.find("an interrupted save kept the file as it was: " + copy.string()),
-                std::string::npos)
-          << errors.shown[0].detail;
-      errors.shown.clear();
       EXPECT_TRUE(LoadArchiveFile(copy, kArchiveOwn, trailer, SafeFileLayer()));
       EXPECT_TRUE(errors.shown.empty());
       SetErrorReporter(nullptr);
@@ -732,9 +780,19 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
 }
 
 const char kCopyInSave[] = "; the file as it was before the save: ";
+// What the planner reads of a failed save.
+const std::string kUnchangedShown = " Plik na dysku pozostał bez zmian.";
+const std::string kInPartShown = " Plik na dysku został zapisany tylko częściowo.";
+const std::string kCopyShown = " Plik sprzed zapisu jest w kopii ";
+const std::string kDamagedShown = " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii ";
+const std::string kEarlierShown = "; szkoła sprzed przerwanego zapisu jest w kopii ";
+const std::string kRestoreShown = ". Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+const std::string kRestoreSchoolShown = ". Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
+const std::string kUnsavedShown = " Szkoła w programie jest cała, ale niezapisana.";
 const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
 
-std::string LoadDetail(const fs::path& file);
+std::string LoadDetail(const fs::path& file, IFileLayer& files = SafeFileLayer());
+std::string Shell(const std::string& command);
 
 // A child saves the limit school over a hard-linked file again and again and
 // is killed at a random moment: the file is one of the two schools whole, or
@@ -783,18 +841,18 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
       const std::vector<uint8_t> now = Read(file);
       if (now == schools.smaller || now == schools.larger) continue;
       ++torn;
-      if (asNobody) UseCacheOf(nobody.uid);
-      const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+      const Nobody* user = asNobody ? &nobody : nullptr;
+      const fs::path copy = KeptCopyAs(user, file);
       bool byAll = true;
       for (const fs::path& name : names) {
         SCOPED_TRACE(name.string());
-        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(name), copy);
-        const std::string detail = LoadDetail(name);
+        const fs::path found = KeptCopyAs(user, name);
+        EXPECT_EQ(found, copy);
+        const std::string detail = LoadDetailAs(user, name);
         EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
-        byAll = byAll && !copy.empty() && TSafeFileLayer().KeptCopyOf(name) == copy &&
+        byAll = byAll && !copy.empty() && found == copy &&
                 detail.find(kCopyInLoad + copy.string()) != std::string::npos;
       }
-      UseCacheOf(::geteuid());
       ASSERT_FALSE(copy.empty()) << "a torn file of " << now.size() << " bytes and no copy";
       const std::vector<uint8_t> kept = Read(copy);
       EXPECT_TRUE(kept == schools.smaller || kept == schools.larger)
@@ -889,16 +947,35 @@ std::function<std::unique_ptr<IFileLayer>()> GoodDisk() {
 }
 
 // What the load of the file reports: "loaded", or the detail of its message.
-std::string LoadDetail(const fs::path& file) {
+std::string LoadDetail(const fs::path& file, IFileLayer& files) {
   ResetProgramState();
   ErrorRecorder errors;
   SetErrorReporter(&errors);
   TArchiveTrailer trailer;
-  const bool loaded = bool(LoadArchiveFile(file, kArchiveOwn, trailer, SafeFileLayer()));
+  const bool loaded = bool(LoadArchiveFile(file, kArchiveOwn, trailer, files));
   SetErrorReporter(nullptr);
   EndProgramState();
   if (loaded) return "loaded";
   return errors.shown.empty() ? "no message" : errors.shown.back().detail;
+}
+
+// `look` as the user (null: the superuser, in this process): only a user's
+// own copies are that user's.
+std::string AsUser(const Nobody* user, const std::function<std::string()>& look) {
+  if (!user) return look();
+  bool threw = false, skipped = false;
+  const std::string seen = RunAs(
+      user, [&] { throw std::runtime_error(look()); }, threw, skipped);
+  EXPECT_FALSE(skipped) << "could not take on the user";
+  return seen;
+}
+
+fs::path KeptCopyAs(const Nobody* user, const fs::path& file) {
+  return AsUser(user, [&] { return TSafeFileLayer().KeptCopyOf(file).string(); });
+}
+
+std::string LoadDetailAs(const Nobody* user, const fs::path& file) {
+  return AsUser(user, [&] { return LoadDetail(file); });
 }
 
 // A medium that broke one write is likely to break the next, and saving again
@@ -918,10 +995,11 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
     const char* reason;
   } cases[] = {
       {"a write error, then a write error", SchoolProfile::large,
-       [](const fs::path& file) { return FullAt(file, 8192)(); }, "(write): No space left on device"},
+       [](const fs::path& file) { return FullAt(file, 8192)(); }, "(zapis: No space left on device)"},
       // Room for the torn file's copy, none for the larger school.
       {"a write error, then no room", SchoolProfile::joint,
-       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); }, "(allocate): File too large"},
+       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); },
+       "(rezerwacja miejsca: File too large)"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -935,7 +1013,7 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
     const std::string once =
         SaveSchool(nullptr, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
     ASSERT_TRUE(threw);
-    ASSERT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
+    ASSERT_NE(once.find("(zapis: No space left on device)"), std::string::npos) << once;
     const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
     ASSERT_FALSE(copy.empty());
     ASSERT_EQ(Read(copy), first);
@@ -945,7 +1023,8 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
         nullptr, file, c.profile, 11, [&] { return c.disk(file); }, threw);
     ASSERT_TRUE(threw);
     EXPECT_NE(twice.find(c.reason), std::string::npos) << twice;
-    EXPECT_NE(twice.find(kCopyInSave + copy.string()), std::string::npos) << twice;
+    // The file was torn already: the copy holds the school from before that.
+    EXPECT_NE(twice.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << twice;
     EXPECT_NE(Read(file), first);
     EXPECT_EQ(TSafeFileLayer().KeptCopyOf(file), copy);
     EXPECT_EQ(Read(copy), first) << "the copy no longer holds the school";
@@ -1002,8 +1081,7 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
     bool threw = false;
     const std::string error = SaveSchool(user, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
     ASSERT_TRUE(threw) << error;
-    UseCacheOf(asNobody ? nobody.uid : ::geteuid());
-    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    const fs::path copy = KeptCopyAs(user, file);
     ASSERT_FALSE(copy.empty());
     ASSERT_EQ(copy.parent_path() == d, c.folderWritable) << copy;
     ASSERT_EQ(Read(copy), first);
@@ -1029,9 +1107,8 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
         fs::rename(d / "other.tmr", file);
         break;
     }
-    EXPECT_EQ(TSafeFileLayer().KeptCopyOf(opened), c.named ? copy : fs::path());
-    const std::string detail = LoadDetail(opened);
-    UseCacheOf(::geteuid());
+    EXPECT_EQ(KeptCopyAs(user, opened), c.named ? copy : fs::path());
+    const std::string detail = LoadDetailAs(user, opened);
     ASSERT_NE(detail, "loaded");
     EXPECT_EQ(detail.find(kCopyInLoad) != std::string::npos, c.named) << detail;
     if (c.named) {
@@ -1056,11 +1133,12 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
   const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
   const struct {
     const char* name;
-    bool aTears;      // A's save fails part-way; else before a byte is written
-    bool bFailsOnce;  // B's first save fails part-way, B's second succeeds
+    bool aTears;  // A's save fails part-way; else before a byte is written
+    bool bTears;  // B's first save fails part-way, B's second succeeds
   } cases[] = {
       {"A's save tore the file", true, false},
       {"A's save failed before writing, B's tore the file", false, true},
+      {"A's save tore the file, B's tore it again", true, true},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1071,35 +1149,43 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     ASSERT_EQ(::chown(file.c_str(), third->pw_uid, third->pw_gid), 0);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const fs::path aCopy = TSafeFileLayer::CopyBeside(file, IdentityOf(file));
+    const fs::path beside = TKeptCopies::BesideName(file, IdentityOf(file));
 
     bool threw = false;
     const std::string error =
         SaveSchool(&a, file, SchoolProfile::large, 11,
                    c.aTears ? FullAt(file, 1 << 16) : RoomUpTo(first.size() + 4096), threw);
     ASSERT_TRUE(threw);
-    ASSERT_NE(error.find(kCopyInSave + aCopy.string()), std::string::npos) << error;
     struct stat cs {};
-    ASSERT_EQ(::stat(aCopy.c_str(), &cs), 0);
-    EXPECT_EQ(cs.st_uid, a.uid);
-    EXPECT_EQ(cs.st_mode & 07777, 0600u);
-    EXPECT_EQ(Read(aCopy), first);
+    if (c.aTears) {
+      ASSERT_NE(error.find(kCopyShown + beside.string() + "."), std::string::npos) << error;
+      ASSERT_EQ(::stat(beside.c_str(), &cs), 0);
+      EXPECT_EQ(cs.st_uid, a.uid);
+      EXPECT_EQ(cs.st_mode & 07777, 0600u);
+      EXPECT_EQ(Read(beside), first);
+    } else {
+      // Nothing of the file was written: the copy went, and none is named.
+      EXPECT_NE(error.find(kUnchangedShown), std::string::npos) << error;
+      EXPECT_EQ(error.find("kopii"), std::string::npos) << error;
+      EXPECT_FALSE(fs::exists(fs::symlink_status(beside)));
+    }
     EXPECT_EQ(Read(file) == first, !c.aTears);
+    const std::vector<uint8_t> torn = Read(file);
 
-    if (c.bFailsOnce) {
+    if (c.bTears) {
       const std::string once = SaveSchool(&b, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
       ASSERT_TRUE(threw);
-      EXPECT_NE(once.find("(write): No space left on device"), std::string::npos) << once;
-      UseCacheOf(b.uid);
-      const fs::path bCopy = TSafeFileLayer().KeptCopyOf(file);
+      EXPECT_NE(once.find("(zapis: No space left on device)"), std::string::npos) << once;
+      const fs::path bCopy = KeptCopyAs(&b, file);
       ASSERT_FALSE(bCopy.empty());
-      EXPECT_EQ(bCopy.parent_path(), gCacheRoot / std::to_string(b.uid) / "tarmino");
-      EXPECT_NE(once.find(kCopyInSave + bCopy.string()), std::string::npos) << once;
-      EXPECT_EQ(Read(bCopy), first);
+      // Beside the file, unless A's copy holds that name: then in B's own state folder.
+      EXPECT_EQ(bCopy.parent_path(), c.aTears ? StateFolderOf(b.uid) : d);
+      EXPECT_NE(once.find((c.aTears ? kDamagedShown : kCopyShown) + bCopy.string() + "."), std::string::npos)
+          << once;
+      EXPECT_EQ(Read(bCopy), torn);
       ASSERT_EQ(::stat(bCopy.c_str(), &cs), 0);
       EXPECT_EQ(cs.st_uid, b.uid);
-      EXPECT_NE(LoadDetail(file).find(kCopyInLoad + bCopy.string()), std::string::npos);
-      UseCacheOf(::geteuid());
+      EXPECT_NE(LoadDetailAs(&b, file).find(kCopyInLoad + bCopy.string()), std::string::npos);
     }
 
     const std::string saved = SaveSchool(&b, file, SchoolProfile::large, 11, GoodDisk(), threw);
@@ -1111,7 +1197,9 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     EXPECT_EQ(cs.st_mode & 07777, 0666u);
     EXPECT_EQ(CacheFiles(), std::vector<std::string>()) << "B's copy outlived B's good save";
     // A's copy is A's to take away, which A's next good save does.
-    EXPECT_EQ(Read(aCopy), first);
+    if (c.aTears) {
+      EXPECT_EQ(Read(beside), first);
+    }
     const std::string byA = SaveSchool(&a, file, SchoolProfile::small, 12, GoodDisk(), threw);
     EXPECT_FALSE(threw) << byA;
     EXPECT_EQ(Read(file), first);
@@ -1148,7 +1236,7 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
     const fs::path b = top / "b" / "school.tmr";
     Write(a, first, 0640);
     fs::create_hard_link(a, b);
-    const fs::path index = TSafeFileLayer::BesideIndex(IdentityOf(a));
+    const fs::path index = TKeptCopies::IndexName(IdentityOf(a));
     bool threw = false;
     const std::string error = SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
     ASSERT_TRUE(threw) << error;
@@ -1164,7 +1252,8 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
       case FailingSaveThroughB: {
         const std::string again = SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 8192), threw);
         ASSERT_TRUE(threw);
-        EXPECT_NE(again.find(kCopyInSave + copy.string()), std::string::npos) << again;
+        EXPECT_NE(again.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos)
+            << again;
         EXPECT_EQ(Read(copy), first);
         EXPECT_EQ(Entries(top / "b"), std::vector<std::string>({"school.tmr"})) << "a copy of the torn bytes";
         EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
@@ -1191,9 +1280,44 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
   }
 }
 
+// The real inode of whatever is under the name now (0: nothing).
+ino_t InodeNow(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool InFolder(const fs::path& folder, ino_t ino) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (InodeNow(e.path()) == ino) return true;
+  return false;
+}
+
+// A layer whose identities `identity` rewrites, full at `failAt` (0: never).
+std::function<std::unique_ptr<IFileLayer>()> Seen(const std::function<void(struct statx&)>& identity,
+                                                  const fs::path& file = {}, off_t failAt = 0) {
+  return [identity, file, failAt] {
+    auto disk = std::make_unique<SeamDisk>();
+    disk->identity = identity;
+    disk->target = file.empty() ? 0 : InodeOf(file);
+    disk->failAt = failAt;
+    return std::unique_ptr<IFileLayer>(std::move(disk));
+  };
+}
+
+fs::path KeptCopySeen(const Nobody* user, const fs::path& file,
+                      const std::function<void(struct statx&)>& identity) {
+  return AsUser(user, [&] {
+    SeamDisk disk;
+    disk.identity = identity;
+    return disk.KeptCopyOf(file).string();
+  });
+}
+
 // A torn file removed, and a new file made at once that gets its inode
 // number: the new file is not the removed one, whose copy it neither names,
-// takes nor removes.
+// takes nor removes. The seam gives the new file the number, so that every
+// row runs; a real disk that repeats numbers is the next test's.
 TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
   const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
   const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
@@ -1211,74 +1335,290 @@ TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const int kTries = 5;
-    fs::path d, copy, made;
-    bool reused = false;
-    for (int tries = 0; tries < kTries && !reused; ++tries) {
-      d = Folder(("reuse" + std::to_string(n++)).c_str());
-      const fs::path x = d / "x.tmr";
-      if (c.then == OtherSchoolSaved) Write(d / "w.tmr", other, 0640);
-      Write(x, first, 0640);
-      fs::create_hard_link(x, d / "x-link.tmr");
-      bool threw = false;
-      const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
-      ASSERT_TRUE(threw) << error;
-      copy = TSafeFileLayer().KeptCopyOf(x);
-      ASSERT_EQ(copy.parent_path(), d);
-      ASSERT_EQ(Read(copy), first);
-      const ino_t number = InodeOf(x);
-      // The removal and the new file in one step, nothing made between them.
-      fs::remove(x);
-      fs::remove(d / "x-link.tmr");
-      made = d / (c.then == OtherSchoolSaved ? "w.tmr" : "y.tmr");
-      switch (c.then) {
-        case DamagedFileLoaded:
-          Write(made, damage, 0640);
-          break;
-        case SchoolFailsASave:
-          Write(made, other, 0640);
-          break;
-        case NewNameSaved:
-        case OtherSchoolSaved: {
-          const std::string good = SaveSchool(nullptr, made, SchoolProfile::joint, 11, GoodDisk(), threw);
-          ASSERT_FALSE(threw) << good;
-          break;
-        }
-      }
-      reused = InodeOf(made) == number;
-    }
-    if (!reused) {
-      std::cout << "[  SKIPPED ] " << c.name
-                << ": the file system gave no new file the freed inode number in " << kTries << " tries\n";
-      continue;
-    }
+    const fs::path d = Folder(("reuse" + std::to_string(n++)).c_str());
+    const fs::path x = d / "x.tmr";
+    const fs::path made = d / (c.then == OtherSchoolSaved ? "w.tmr" : "y.tmr");
+    if (c.then == OtherSchoolSaved) Write(made, other, 0640);
+    Write(x, first, 0640);
+    fs::create_hard_link(x, d / "x-link.tmr");
+    bool threw = false;
+    const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+    ASSERT_TRUE(threw) << error;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(x);
+    ASSERT_EQ(copy.parent_path(), d);
+    ASSERT_EQ(Read(copy), first);
+    const ino_t number = InodeOf(x);
+    fs::remove(x);
+    fs::remove(d / "x-link.tmr");
+    // Whatever file comes under the new name has the freed number (not the
+    // other school's file that was there while the number was taken).
+    const ino_t taken = InodeNow(made);
+    const std::function<void(struct statx&)> identity = [made, number, taken](struct statx& sx) {
+      if (ino_t(sx.stx_ino) == InodeNow(made) && ino_t(sx.stx_ino) != taken) sx.stx_ino = number;
+    };
     switch (c.then) {
       case DamagedFileLoaded: {
-        EXPECT_EQ(TSafeFileLayer().KeptCopyOf(made), fs::path());
-        const std::string detail = LoadDetail(made);
+        Write(made, damage, 0640);
+        SeamDisk disk;
+        disk.identity = identity;
+        EXPECT_EQ(disk.KeptCopyOf(made), fs::path());
+        const std::string detail = LoadDetail(made, disk);
         EXPECT_NE(detail, "loaded");
         EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
         break;
       }
       case SchoolFailsASave: {
+        Write(made, other, 0640);
         fs::create_hard_link(made, d / "y-link.tmr");
-        bool threw = false;
-        const std::string error =
-            SaveSchool(nullptr, made, SchoolProfile::large, 11, FullAt(made, 1 << 16), threw);
+        const std::string fails =
+            SaveSchool(nullptr, made, SchoolProfile::large, 11, Seen(identity, made, 1 << 16), threw);
         ASSERT_TRUE(threw);
-        const fs::path own = TSafeFileLayer().KeptCopyOf(made);
+        const fs::path own = KeptCopySeen(nullptr, made, identity);
         ASSERT_FALSE(own.empty());
         EXPECT_NE(own, copy);
-        EXPECT_NE(error.find(kCopyInSave + own.string()), std::string::npos) << error;
-        EXPECT_EQ(error.find(copy.string()), std::string::npos) << error;
+        EXPECT_NE(fails.find(kCopyShown + own.string() + kRestoreShown), std::string::npos) << fails;
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
         EXPECT_EQ(Read(own), other);
         break;
       }
       case NewNameSaved:
-      case OtherSchoolSaved:
+      case OtherSchoolSaved: {
+        const std::string good = SaveSchool(nullptr, made, SchoolProfile::joint, 11, Seen(identity), threw);
+        ASSERT_FALSE(threw) << good;
         break;
+      }
     }
     EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  }
+}
+
+// The same on a real disk that repeats inode numbers and gives no birth
+// times (ext2 with small inodes): a torn file's copy beside it stays through
+// a new file on its number in another folder.
+TEST_F(SafeFileTest, OnADiskWithoutBirthTimesAFreedNumberLeavesTheOldCopyAlone) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a disk needs the superuser";
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  const fs::path image = root / "disk.img", at = Folder("disk");
+  const std::string made =
+      Shell("truncate -s 16M '" + image.string() + "' && mke2fs -q -F -t ext2 -I 128 '" + image.string() +
+            "' && mount -o loop '" + image.string() + "' '" + at.string() + "' && echo mounted");
+  if (made.find("mounted") == std::string::npos) GTEST_SKIP() << "no ext2 disk can be mounted here: " << made;
+  struct Mount {
+    fs::path at;
+    ~Mount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } mount{at};
+  struct statx sx {};
+  fs::create_directories(at / "a");
+  fs::create_directories(at / "b");
+  const fs::path x = at / "a" / "x.tmr", y = at / "b" / "y.tmr", fresh = at / "b" / "n.tmr";
+  Write(x, first, 0640);
+  ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &sx), 0);
+  if (sx.stx_mask & STATX_BTIME) GTEST_SKIP() << "this ext2 gives birth times";
+  fs::create_hard_link(x, at / "a" / "x-link.tmr");
+  bool threw = false;
+  const std::string error = SaveSchool(nullptr, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
+  ASSERT_TRUE(threw) << error;
+  const fs::path copy = TSafeFileLayer().KeptCopyOf(x);
+  ASSERT_EQ(copy.parent_path(), at / "a");
+  const ino_t number = InodeOf(x);
+  fs::remove(x);
+  fs::remove(at / "a" / "x-link.tmr");
+  Write(y, damage, 0640);
+  if (InodeOf(y) != number) GTEST_SKIP() << "the disk gave the new file another number";
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(y), fs::path());
+  const std::string detail = LoadDetail(y);
+  EXPECT_EQ(detail.find(kCopyInLoad), std::string::npos) << detail;
+  fs::remove(y);
+  const std::string good = SaveSchool(nullptr, fresh, SchoolProfile::joint, 11, GoodDisk(), threw);
+  EXPECT_FALSE(threw) << good;
+  EXPECT_EQ(Read(copy), first) << "the removed file's copy went";
+  EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+}
+
+// Whatever gives a file the identity of another: a freed inode number on a
+// file system without birth times, a cloned disk (same number and birth time,
+// another device), a disk mounted again under another device number, another
+// user's file planted under the copy's name. Each ends with the torn file's
+// school whole in its copy; the copy goes only with a good save of its own
+// file where its identity is sure.
+TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhere) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "the copies in the state folder need a folder another user cannot write";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const std::vector<uint8_t>& joint = SchoolImage(SchoolProfile::joint, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Kind { FreedNumber, ClonedDisk, Remounted, Planted };
+  const struct {
+    const char* name;
+    Kind kind;
+    bool unborn;   // the file system gives no birth times
+    bool inState;  // the folders are not the user's to write: the copies go to the state folder
+  } cases[] = {
+      {"no birth time, a freed number in another folder, the copy beside", FreedNumber, true, false},
+      {"no birth time, a freed number in another folder, the copy in the state folder", FreedNumber, true,
+       true},
+      {"a cloned disk, the copy beside", ClonedDisk, false, false},
+      {"a cloned disk, the copy in the state folder", ClonedDisk, false, true},
+      {"mounted again under another device number, the copy beside", Remounted, false, false},
+      {"mounted again under another device number, the copy in the state folder", Remounted, false, true},
+      {"another user's file, dated 2030 and of 1 TiB, under the copy's name beside the file", Planted, false,
+       false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Nobody* user = c.inState ? &nobody : nullptr;
+    const uid_t uid = c.inState ? nobody.uid : 0;
+    const gid_t gid = c.inState ? nobody.gid : 0;
+    const fs::path top = Folder(("ident" + std::to_string(n++)).c_str(), uid, gid);
+    const fs::path a = top / "a", b = top / "b";
+    const fs::path x = a / "x.tmr", y = b / "y.tmr", fresh = b / "n.tmr";
+    for (const fs::path& dir : {a, b}) {
+      fs::create_directory(dir);
+      ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    }
+    Write(x, first, 0640);
+    Write(y, damage, 0640);
+    for (const fs::path& f : {x, y}) {
+      ASSERT_EQ(::chown(f.c_str(), uid, gid), 0);
+      if (!c.inState) fs::create_hard_link(f, f.string() + "-link");
+    }
+    if (c.inState) {
+      for (const fs::path& dir : {a, b}) ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    }
+    struct statx xs {};
+    ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    const fs::path planted = TKeptCopies::BesideName(x, IdentityOf(x));
+    if (c.kind == Planted) {
+      Write(planted, damage, 0644);
+      ASSERT_EQ(::truncate(planted.c_str(), off_t(1) << 40), 0);
+      ASSERT_EQ(::chown(planted.c_str(), 4321, 4321), 0);
+      const struct timespec later[2] = {{1900000000, 0}, {1900000000, 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, planted.c_str(), later, 0), 0);
+    }
+    bool remounted = false;  // inherited by every save's process from here on
+    const std::function<void(struct statx&)> identity = [&, xs](struct statx& sx) {
+      const ino_t real = ino_t(sx.stx_ino);
+      switch (c.kind) {
+        case FreedNumber:
+          if (real == InodeNow(y) || real == InodeNow(fresh)) sx.stx_ino = xs.stx_ino;
+          break;
+        case ClonedDisk:
+          // Disk 2 holds folder b: its files, and the copies beside them.
+          if (InFolder(b, real)) {
+            sx.stx_dev_minor += 1;
+            if (real == InodeNow(y)) {
+              sx.stx_ino = xs.stx_ino;
+              sx.stx_btime = xs.stx_btime;
+            }
+          }
+          break;
+        case Remounted:
+          if (remounted) sx.stx_dev_minor += 1;
+          break;
+        case Planted:
+          break;
+      }
+      if (c.unborn) sx.stx_mask &= ~unsigned(STATX_BTIME);
+    };
+
+    bool threw = false;
+    const std::string torn = SaveSchool(user, x, SchoolProfile::large, 11, Seen(identity, x, 1 << 16), threw);
+    ASSERT_TRUE(threw) << torn;
+    const fs::path copy = KeptCopySeen(user, x, identity);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(copy.parent_path(), c.inState || c.kind == Planted ? StateFolderOf(uid) : a);
+    ASSERT_EQ(Read(copy), first);
+
+    switch (c.kind) {
+      case FreedNumber: {
+        // The torn file goes by hand; another folder's file has its number.
+        ASSERT_EQ(::chmod(a.c_str(), 0755), 0);
+        fs::remove(x);
+        fs::remove(x.string() + "-link");
+        EXPECT_EQ(KeptCopySeen(user, y, identity), fs::path()) << "the damaged file names another's copy";
+        Write(y, other, 0640);
+        ASSERT_EQ(::chown(y.c_str(), uid, gid), 0);
+        const std::string fails =
+            SaveSchool(user, y, SchoolProfile::large, 11, Seen(identity, y, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
+        const fs::path own = KeptCopySeen(user, y, identity);
+        EXPECT_NE(own, copy);
+        EXPECT_EQ(Read(own), other);
+        const std::string good = SaveSchool(user, y, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        if (!c.inState) {
+          const std::string made = SaveSchool(user, fresh, SchoolProfile::joint, 11, Seen(identity), threw);
+          EXPECT_FALSE(threw) << made;
+          EXPECT_EQ(Read(fresh), joint);
+        }
+        break;
+      }
+      case ClonedDisk: {
+        Write(y, other, 0640);
+        ASSERT_EQ(::chown(y.c_str(), uid, gid), 0);
+        const std::string fails =
+            SaveSchool(user, y, SchoolProfile::large, 11, Seen(identity, y, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
+        const std::string good = SaveSchool(user, y, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Read(y), joint);
+        EXPECT_EQ(KeptCopySeen(user, x, identity), copy) << "disk 1's torn file lost its copy";
+        break;
+      }
+      case Remounted: {
+        remounted = true;
+        EXPECT_EQ(KeptCopySeen(user, x, identity), copy);
+        const std::string good = SaveSchool(user, x, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << good;
+        // Beside the file the copy's own device says it is the file's; in the
+        // state folder only the device it was kept on, which is no more.
+        EXPECT_EQ(fs::exists(fs::symlink_status(copy)), c.inState);
+        break;
+      }
+      case Planted: {
+        // Torn again: the user's own copy is judged, read as a data file to
+        // the archive's limit; the planted file is never read.
+        SeamDisk disk;
+        disk.target = InodeOf(x);
+        disk.failAt = 8192;
+        ResetProgramState();
+        GenerateSchool(SchoolProfile::large, 11);
+        ErrorRecorder errors;
+        SetErrorReporter(&errors);
+        EXPECT_FALSE(SaveArchiveFile(x, TArchiveTrailer(), disk));
+        SetErrorReporter(nullptr);
+        EndProgramState();
+        ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
+        const std::string said = errors.shown[0].detail;
+        EXPECT_NE(said.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << said;
+        EXPECT_EQ(said.find(planted.string()), std::string::npos) << said;
+        EXPECT_FALSE(disk.reads.empty());
+        for (const auto& [path, limit] : disk.reads) {
+          EXPECT_NE(path, planted);
+          EXPECT_LE(limit, kMaxArchiveBytes) << path;
+        }
+        const std::string loaded = LoadDetail(x);
+        EXPECT_NE(loaded.find(kCopyInLoad + copy.string()), std::string::npos) << loaded;
+        EXPECT_EQ(loaded.find(planted.string()), std::string::npos) << loaded;
+        const std::string good = SaveSchool(user, x, SchoolProfile::joint, 11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(copy))) << "the user's own copy outlived a good save";
+        struct stat st {};
+        ASSERT_EQ(::lstat(planted.c_str(), &st), 0) << "the other user's file went";
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_size, off_t(1) << 40);
+        break;
+      }
+    }
+    if (c.kind == FreedNumber || c.kind == ClonedDisk || (c.kind == Remounted && c.inState)) {
+      EXPECT_EQ(Read(copy), first) << "the school kept in the copy went";
+    }
   }
 }
 
@@ -1300,28 +1640,22 @@ TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
   bool threw = false;
   const std::string xError = SaveSchool(&nobody, x, SchoolProfile::large, 11, FullAt(x, 1 << 16), threw);
   ASSERT_TRUE(threw) << xError;
-  UseCacheOf(nobody.uid);
-  const fs::path xCopy = TSafeFileLayer().KeptCopyOf(x);
-  UseCacheOf(::geteuid());
-  ASSERT_EQ(xCopy.parent_path(), gCacheRoot / std::to_string(nobody.uid) / "tarmino");
+  const fs::path xCopy = KeptCopyAs(&nobody, x);
+  ASSERT_EQ(xCopy.parent_path(), StateFolderOf(nobody.uid));
   ASSERT_EQ(Read(xCopy), xSchool);
 
   const std::string yError = SaveSchool(&nobody, y, SchoolProfile::large, 11, FullAt(y, 1 << 16), threw);
   ASSERT_TRUE(threw) << yError;
-  UseCacheOf(nobody.uid);
-  const fs::path yCopy = TSafeFileLayer().KeptCopyOf(y);
-  UseCacheOf(::geteuid());
+  const fs::path yCopy = KeptCopyAs(&nobody, y);
   EXPECT_NE(yCopy, xCopy);
   EXPECT_EQ(Read(yCopy), ySchool);
   EXPECT_EQ(Read(xCopy), xSchool) << "the other school's failed save took the copy";
 
   const std::string good = SaveSchool(&nobody, y, SchoolProfile::joint, 11, GoodDisk(), threw);
   EXPECT_FALSE(threw) << good;
-  UseCacheOf(nobody.uid);
-  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(y), fs::path());
-  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(x), xCopy);
-  const std::string detail = LoadDetail(x);
-  UseCacheOf(::geteuid());
+  EXPECT_EQ(KeptCopyAs(&nobody, y), fs::path());
+  EXPECT_EQ(KeptCopyAs(&nobody, x), xCopy);
+  const std::string detail = LoadDetailAs(&nobody, x);
   EXPECT_EQ(Read(xCopy), xSchool) << "the other school's good save took the copy";
   EXPECT_NE(detail.find(kCopyInLoad + xCopy.string()), std::string::npos) << detail;
   EXPECT_EQ(CacheFiles(), std::vector<std::string>({xCopy.string()}));
@@ -1333,18 +1667,16 @@ TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
 TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
   const std::vector<uint8_t> damage(4000, 0x5a);
   const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
-  const std::string damaged = "; the file was already damaged before the save; its bytes were kept in: ";
   const struct {
     const char* name;
     const std::vector<uint8_t>* before;
     int saves;  // failing saves in a row
-    const std::string* note;
+    bool damaged;
   } cases[] = {
-      {"a whole file: the school as it was", &first, 1, nullptr},
-      {"a damaged file, no copy kept", &damage, 1, &damaged},
-      {"a damaged file torn again, its copy of damaged bytes kept", &damage, 2, &damaged},
+      {"a whole file: the school as it was", &first, 1, false},
+      {"a damaged file, no copy kept", &damage, 1, true},
+      {"a damaged file torn again, its copy of damaged bytes kept", &damage, 2, true},
   };
-  const std::string asItWas = kCopyInSave;
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1361,8 +1693,10 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
     const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(Read(copy), *c.before);
-    EXPECT_EQ(error, "cannot save " + file.string() + " (write): No space left on device" +
-                         (c.note ? *c.note : asItWas) + copy.string());
+    EXPECT_EQ(error, "Nie można zapisać pliku " + file.string() + "." + kInPartShown +
+                         (c.damaged ? kDamagedShown + copy.string() + "."
+                                    : kCopyShown + copy.string() + kRestoreShown) +
+                         kUnsavedShown + " (zapis: No space left on device)");
 
     // Kept at a moment of the test's choosing, in local time.
     struct tm when {};
@@ -1380,24 +1714,299 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
   }
 }
 
+std::string Filled(std::string text, const fs::path& file, const fs::path& copy) {
+  for (const auto& [mark, with] :
+       {std::pair<std::string, std::string>{"{F}", file.string()}, {"{C}", copy.string()}})
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), with);
+  return text;
+}
+
+// What the planner reads when a save fails: whether the file on the disk is
+// unchanged or written in part, and only then (or where an earlier copy holds
+// the school of a file damaged already) which copy holds what.
+TEST_F(SafeFileTest, TheSavesMessageSaysWhatBecameOfTheFile) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& second = SchoolImage(SchoolProfile::large, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  enum Named { NoCopy, EarlierCopy, NewCopy };
+  const std::string unchanged = "Nie można zapisać pliku {F}. Plik na dysku pozostał bez zmian.";
+  const std::string inPart = "Nie można zapisać pliku {F}. Plik na dysku został zapisany tylko częściowo.";
+  const std::string unsaved = " Szkoła w programie jest cała, ale niezapisana.";
+  const std::string earlier =
+      "szkoła sprzed przerwanego zapisu jest w kopii {C}. Aby ją przywrócić, otwórz kopię i zapisz ją pod "
+      "nazwą "
+      "tego pliku.";
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>* before;
+    bool tornFirst;         // an earlier save tore the file, its copy holding `before`
+    SchoolProfile profile;  // the school saved (an earlier save tore the file saving the large one)
+    std::function<std::unique_ptr<IFileLayer>(const fs::path&)> disk;
+    std::string text;
+    Named named;
+  } cases[] = {
+      {"nothing written", &first, false, SchoolProfile::large,
+       [&](const fs::path&) { return RoomUpTo(first.size() + 4096)(); },
+       unchanged + unsaved + " (rezerwacja miejsca: File too large)", NoCopy},
+      {"the file cannot be read: no copy made", &first, false, SchoolProfile::large,
+       [](const fs::path&) {
+         auto disk = std::make_unique<SeamDisk>();
+         disk->refuseReads = true;
+         return std::unique_ptr<IFileLayer>(std::move(disk));
+       },
+       unchanged + unsaved + " (odczyt pliku: Input/output error)", NoCopy},
+      {"written in part", &first, false, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart +
+           " Plik sprzed zapisu jest w kopii {C}. Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego "
+           "pliku." +
+           unsaved + " (zapis: No space left on device)",
+       NewCopy},
+      {"a damaged file written in part: its copy holds what it held", &damage, false, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii {C}." + unsaved +
+           " (zapis: No space left on device)",
+       NewCopy},
+      {"torn before, nothing written: the earlier copy", &first, true, SchoolProfile::joint,
+       [&](const fs::path&) { return RoomUpTo(second.size() + 4096)(); },
+       unchanged + " Był on jednak uszkodzony już wcześniej; " + earlier + unsaved +
+           " (rezerwacja miejsca: File too large)",
+       EarlierCopy},
+      {"torn before, written in part: the earlier copy", &first, true, SchoolProfile::large,
+       [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; " + earlier + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+      {"torn before, the earlier copy unreadable", &first, true, SchoolProfile::large,
+       [](const fs::path& f) {
+         auto disk = std::make_unique<SeamDisk>();
+         disk->target = InodeOf(f);
+         disk->failAt = 8192;
+         disk->refuseWholeReads = true;
+         return std::unique_ptr<IFileLayer>(std::move(disk));
+       },
+       inPart + " Był on uszkodzony już przed zapisem, a kopii {C} nie można odczytać." + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+      // Judged whole however large: read as a data file is, to the archive's limit.
+      {"torn before, the earlier copy a school larger than any reader's buffer", &second, true,
+       SchoolProfile::large, [](const fs::path& f) { return FullAt(f, 8192)(); },
+       inPart + " Był on uszkodzony już przed zapisem; " + earlier + unsaved +
+           " (zapis: No space left on device)",
+       EarlierCopy},
+  };
+  ASSERT_GT(second.size(), size_t(1) << 17);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path d = Folder(("said" + std::to_string(n++)).c_str());
+    const fs::path file = d / "plan.tmr";
+    Write(file, *c.before, 0640);
+    fs::create_hard_link(file, d / "link.tmr");
+    bool threw = false;
+    fs::path kept;
+    if (c.tornFirst) {
+      const SchoolProfile tearing = c.before == &second ? SchoolProfile::joint : SchoolProfile::large;
+      SaveSchool(nullptr, file, tearing, 11, FullAt(file, 1 << 16), threw);
+      ASSERT_TRUE(threw);
+      kept = TSafeFileLayer().KeptCopyOf(file);
+      ASSERT_FALSE(kept.empty());
+      ASSERT_NE(Read(file), *c.before);
+    }
+    const std::string shown = SaveSchool(
+        nullptr, file, c.profile, 11, [&] { return c.disk(file); }, threw);
+    ASSERT_TRUE(threw);
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    EXPECT_EQ(shown, Filled(c.text, file, copy));
+    switch (c.named) {
+      case NoCopy:
+        EXPECT_EQ(Read(file), *c.before);
+        EXPECT_EQ(copy, fs::path()) << "a copy of an unchanged file stayed";
+        EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+        EXPECT_EQ(CacheFiles(), std::vector<std::string>());
+        break;
+      case EarlierCopy:
+        EXPECT_EQ(copy, kept);
+        EXPECT_EQ(Read(copy), *c.before);
+        break;
+      case NewCopy:
+        EXPECT_FALSE(copy.empty());
+        EXPECT_EQ(Read(copy), *c.before);
+        break;
+    }
+  }
+
+  // No room for the school's image: nothing reached the disk.
+  struct NoMemory : PlainFileLayer {
+    void WriteFileBytes(const fs::path&, const std::vector<uint8_t>&) override { throw std::bad_alloc(); }
+  } noMemory;
+  ResetProgramState();
+  ErrorRecorder errors;
+  SetErrorReporter(&errors);
+  EXPECT_FALSE(SaveArchiveFile(root / "plan.tmr", TArchiveTrailer(), noMemory));
+  SetErrorReporter(nullptr);
+  EndProgramState();
+  ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
+  EXPECT_EQ(errors.shown[0].detail, "Zabrakło pamięci, by zapisać plik " + (root / "plan.tmr").string() +
+                                        ". Plik na dysku pozostał bez zmian." + unsaved);
+}
+
+// The index leads a file's names in other folders to the copy kept beside
+// one of them: a link whose copy was removed by hand gives way to a new
+// copy's, and removing one copy leaves the link to another that stays.
+TEST_F(SafeFileTest, TheIndexLeadsEveryNameToTheCopyThatStays) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const fs::path top = Folder("index");
+  fs::create_directory(top / "a");
+  fs::create_directory(top / "b");
+  const fs::path a = top / "a" / "school.tmr", b = top / "b" / "school.tmr";
+  Write(a, first, 0640);
+  fs::create_hard_link(a, b);
+  auto putBack = [](const fs::path& file, const std::vector<uint8_t>& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_TRUNC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    ::close(fd);
+  };
+  bool threw = false;
+  SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path byHand = TSafeFileLayer().KeptCopyOf(b);
+  ASSERT_EQ(byHand.parent_path(), top / "a");
+  // The user puts the school back from the copy and removes the copy.
+  putBack(a, Read(byHand));
+  fs::remove(byHand);
+
+  SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path inB = TSafeFileLayer().KeptCopyOf(b);
+  ASSERT_EQ(inB.parent_path(), top / "b");
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(a), inB) << "the link to the removed copy stayed";
+  EXPECT_EQ(Read(inB), first);
+
+  // Another school put in by hand and torn through a: the new copy beside a
+  // is the one both names find, once the older copy beside b has gone.
+  putBack(a, other);
+  SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 8192), threw);
+  ASSERT_TRUE(threw);
+  const fs::path inA = TSafeFileLayer().KeptCopyOf(a);
+  ASSERT_EQ(inA.parent_path(), top / "a");
+  EXPECT_EQ(Read(inA), other);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(inB)));
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), inA) << "removing the older copy took the newer one's link";
+
+  // A good save through either name leaves neither a copy nor a link.
+  const std::string good = SaveSchool(nullptr, b, SchoolProfile::joint, 11, GoodDisk(), threw);
+  EXPECT_FALSE(threw) << good;
+  EXPECT_EQ(Entries(top), std::vector<std::string>({"a", "a/school.tmr", "b", "b/school.tmr"}));
+  EXPECT_EQ(Entries(StateFolderOf(::geteuid())), std::vector<std::string>());
+}
+
+// A save through a path whose folder is reached over a link and "..": the
+// index records the folder the copy really lies in, so that the file's name
+// in another folder finds it.
+TEST_F(SafeFileTest, TheIndexRecordsTheFolderTheCopyReallyLiesIn) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const fs::path top = Folder("resolved");
+  fs::create_directories(top / "home" / "szkola");
+  fs::create_directories(top / "home" / "dane" / "Pulpit");
+  fs::create_directories(top / "b");
+  fs::create_directory_symlink(top / "home" / "dane" / "Pulpit", top / "Pulpit");
+  const fs::path real = top / "home" / "dane" / "szkola" / "plan.tmr";
+  fs::create_directories(real.parent_path());
+  Write(real, first, 0640);
+  fs::create_hard_link(real, top / "b" / "plan.tmr");
+  const fs::path through = top / "Pulpit" / ".." / "szkola" / "plan.tmr";
+  ASSERT_EQ(InodeOf(through), InodeOf(real));
+  bool threw = false;
+  SaveSchool(nullptr, through, SchoolProfile::large, 11, FullAt(real, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path copy = TSafeFileLayer().KeptCopyOf(real);
+  ASSERT_FALSE(copy.empty());
+  EXPECT_EQ(Read(copy), first);
+  std::error_code ec;
+  EXPECT_EQ(fs::read_symlink(TKeptCopies::IndexName(IdentityOf(real)), ec),
+            real.parent_path() / copy.filename());
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(top / "b" / "plan.tmr").filename(), copy.filename());
+}
+
+// New copies and the index live in the user's state folder, made for the
+// user alone; copies and links that earlier builds left in the cache folder
+// are still found, never taken away by a file they are not surely of.
+TEST_F(SafeFileTest, CopiesLiveInAPrivateStateFolderAndOldOnesAreStillFound) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the case needs a folder the saving user cannot write: run as root";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  const fs::path d = Folder("state", nobody.uid, nobody.gid);
+  const fs::path file = d / "plan.tmr";
+  Write(file, first, 0640);
+  ASSERT_EQ(::chown(file.c_str(), nobody.uid, nobody.gid), 0);
+  ASSERT_EQ(::chmod(d.c_str(), 0555), 0);
+  bool threw = false;
+  SaveSchool(&nobody, file, SchoolProfile::large, 11, FullAt(file, 1 << 16), threw);
+  ASSERT_TRUE(threw);
+  const fs::path copy = KeptCopyAs(&nobody, file);
+  ASSERT_EQ(copy.parent_path(), StateFolderOf(nobody.uid));
+  struct stat st {};
+  ASSERT_EQ(::stat(StateFolderOf(nobody.uid).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, nobody.uid);
+  fs::remove(copy);
+
+  // As an earlier build left them: a copy named by the file's identity
+  // alone, and a link to a copy beside another of its names.
+  const TFileIdentity id = IdentityOf(file);
+  const std::string state = TKeptCopies::StateName(file, id).filename().string();
+  const std::string key = state.substr(file.filename().string().size() + 1, 16);
+  const fs::path cache = gCacheRoot / std::to_string(nobody.uid) / "tarmino";
+  const fs::path elsewhere = Folder("state-elsewhere", nobody.uid, nobody.gid);
+  fs::create_hard_link(file, elsewhere / "plan.tmr");
+  const fs::path oldCopy = cache / ("plan.tmr-" + key + ".kopia");
+  const fs::path oldBeside = TKeptCopies::BesideName(elsewhere / "plan.tmr", id);
+  const fs::path oldLink = cache / TKeptCopies::IndexName(id).filename();
+  fs::create_directories(cache);
+  Write(oldCopy, first, 0600);
+  Write(oldBeside, first, 0600);
+  fs::create_symlink(oldBeside, oldLink);
+  for (const fs::path& p : {gCacheRoot / std::to_string(nobody.uid), cache, oldCopy, oldBeside})
+    ASSERT_EQ(::lchown(p.c_str(), nobody.uid, nobody.gid), 0);
+  const struct timespec older[2] = {{1700000000, 0}, {1700000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, oldBeside.c_str(), older, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_EQ(KeptCopyAs(&nobody, file), oldCopy);
+  fs::remove(oldCopy);
+  EXPECT_EQ(KeptCopyAs(&nobody, file), oldBeside) << "the old index link was not followed";
+}
+
 // Where no copy can be kept, the in-place save refuses before it writes a
 // byte, and says that it would have written in place, where it tried to keep
-// the copy and why each place failed, and that the file is as it was.
+// the copy and why each place failed, and that the file is as it was. A state
+// folder another user owns, or others may write, is no place for a copy.
 TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
   const bool super = ::geteuid() == 0;
-  enum Where { NoHome, ReadOnlyCache, NearlyFullDisk };
+  enum Where { NoHome, ReadOnlyState, StateOfAnotherUser, StateOpenToOthers, NearlyFullDisk };
   const struct {
     const char* name;
     Where where;
     const char* reasonBeside;
-    const char* reasonCache;
+    const char* reasonState;
+    const char* shownBeside;
+    const char* shownState;
   } cases[] = {
       {"a folder the user cannot write, the home folder missing", NoHome, ": Permission denied",
-       ": No such file or directory"},
-      {"a folder the user cannot write, the cache folder read-only", ReadOnlyCache, ": Permission denied",
-       ": Permission denied"},
+       ": Permission denied", "Permission denied", "Permission denied"},
+      {"a folder the user cannot write, the state folder read-only", ReadOnlyState, ": Permission denied",
+       ": Permission denied", "Permission denied", "Permission denied"},
+      {"a folder the user cannot write, the state folder another user's", StateOfAnotherUser,
+       ": Permission denied", ": owned by another user", "Permission denied",
+       "folder należy do innego użytkownika"},
+      {"a folder the user cannot write, the state folder open to others", StateOpenToOthers,
+       ": Permission denied", ": others may write to it", "Permission denied",
+       "inni mogą zapisywać w tym folderze"},
       {"a hard-linked file on a nearly full disk", NearlyFullDisk, " (write): No space left on device",
-       " (write): No space left on device"},
+       " (write): No space left on device", "zapis: No space left on device",
+       "zapis: No space left on device"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -1406,7 +2015,7 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
     if (asNobody && (!super || !nobody.found)) continue;  // permissions bind only another user
     fs::path d = Folder(("nowhere" + std::to_string(n++)).c_str(), asNobody ? nobody.uid : ::geteuid(),
                         asNobody ? nobody.gid : ::getegid());
-    std::string cacheHome, home;
+    std::string stateHome, home;
     struct Mount {
       fs::path at;
       ~Mount() {
@@ -1419,14 +2028,23 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
         continue;
       }
       mount.at = d;
-      cacheHome = (d / "cache").string();
-      fs::create_directories(d / "cache" / "tarmino");
+      stateHome = (d / "state").string();
+      fs::create_directories(d / "state" / "tarmino");
+      ASSERT_EQ(::chmod((d / "state" / "tarmino").c_str(), 0700), 0);
     } else if (c.where == NoHome) {
       home = (root / "gone").string();
     } else {
-      cacheHome = (root / "ro-cache").string();
-      fs::create_directory(cacheHome);
-      ASSERT_EQ(::chmod(cacheHome.c_str(), 0555), 0);
+      stateHome = (root / ("state" + std::to_string(n))).string();
+      fs::create_directory(stateHome);
+      if (c.where == ReadOnlyState) {
+        ASSERT_EQ(::chmod(stateHome.c_str(), 0555), 0);
+      } else {
+        const fs::path folder = fs::path(stateHome) / "tarmino";
+        fs::create_directory(folder);
+        const bool mine = c.where == StateOpenToOthers;
+        ASSERT_EQ(::chown(folder.c_str(), mine ? nobody.uid : 0, mine ? nobody.gid : 0), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), mine ? 0777 : 0755), 0);
+      }
     }
     const fs::path file = d / "plan.tmr";
     Write(file, kOld, 0644);
@@ -1448,34 +2066,44 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
     const std::vector<std::string> entries = Entries(d);
 
     bool threw = false, skipped = false;
-    std::string cacheCopy;
-    const std::string error = RunAs(
+    const std::string both = RunAs(
         asNobody ? &nobody : nullptr,
         [&] {
           if (!home.empty()) {
-            ::unsetenv("XDG_CACHE_HOME");
+            ::unsetenv("XDG_STATE_HOME");
             ::setenv("HOME", home.c_str(), 1);
           } else {
-            ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+            ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
           }
-          TSafeFileLayer().WriteFileBytes(file, kNew);
+          try {
+            TSafeFileLayer().WriteFileBytes(file, kNew);
+          } catch (const EStreamError& e) {
+            throw std::runtime_error(std::string(e.what()) + "\n" + e.Shown());
+          }
         },
         threw, skipped);
     ASSERT_FALSE(skipped);
     ASSERT_TRUE(threw);
-    // Where the folder itself cannot be made, the folder; else the copy's name.
-    std::string inCache = home.empty() ? cacheHome + "/tarmino" : home + "/.cache/tarmino";
+    const std::string error = both.substr(0, both.find('\n'));
+    const std::string shown = both.substr(std::min(both.size(), both.find('\n') + 1));
+    // Where the folder itself cannot be had, the folder; else the copy's name.
+    const std::string folder = home.empty() ? stateHome + "/tarmino" : home + "/.local/state/tarmino";
+    std::string inState = folder;
     if (c.where == NearlyFullDisk) {
-      ::setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
-      inCache = TSafeFileLayer::CopyInCache(file, IdentityOf(file)).string();
+      ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+      inState = TKeptCopies::StateName(file, IdentityOf(file)).string();
       UseCacheOf(::geteuid());
     }
     EXPECT_EQ(
         error,
         "cannot save " + file.string() +
             " (copy): the file would be written in place, and no copy of it could be kept (beside it, " +
-            TSafeFileLayer::CopyBeside(file, IdentityOf(file)).string() + c.reasonBeside +
-            "; in the cache folder, " + inCache + c.reasonCache + "); the file is unchanged");
+            TKeptCopies::BesideName(file, IdentityOf(file)).string() + c.reasonBeside +
+            "; in the state folder, " + inState + c.reasonState + "); the file is unchanged");
+    EXPECT_EQ(shown, "Nie można zapisać pliku " + file.string() +
+                         ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować." +
+                         kUnchangedShown + kUnsavedShown + " (kopia obok pliku: " + c.shownBeside + "; w " +
+                         folder + ": " + c.shownState + ")");
     EXPECT_EQ(Read(file), kOld);
     EXPECT_EQ(Entries(d), entries);
   }
@@ -1721,7 +2349,7 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
     const char* reason;
   } cases[] = {
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       "it is a named pipe"},
+       "to nie plik, tylko potok nazwany"},
       {"a link to a device",
        [&](const fs::path& p) {
          if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
@@ -1730,7 +2358,7 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
          }
          fs::create_symlink(device, p);
        },
-       "it is a device"},
+       "to nie plik, tylko urządzenie"},
       {"a socket",
        [](const fs::path& p) {
          const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -1740,8 +2368,8 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
          ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
          ::close(s);
        },
-       "it is a socket"},
-      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "(open): Is a directory"},
+       "to nie plik, tylko gniazdo"},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "to nie plik, tylko folder"},
   };
   int n = 0;
   std::vector<std::string> made;
@@ -1774,8 +2402,8 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
         threw, skipped);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(threw);
-    EXPECT_EQ(detail.rfind("cannot save ", 0), 0u) << detail;
-    EXPECT_NE(detail.find(c.reason), std::string::npos) << detail;
+    EXPECT_EQ(detail.rfind("Nie można zapisać pliku ", 0), 0u) << detail;
+    EXPECT_TRUE(EndsWith(detail, std::string(": ") + c.reason + "." + kUnsavedShown)) << detail;
   }
   // Nothing was made or changed beside them.
   EXPECT_EQ(Entries(d), made);
