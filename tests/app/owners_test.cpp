@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +68,10 @@ class OwnersTest : public AppTest {
   static void Activate(QWidget& w) {
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << w.objectName().toStdString();
+  }
+  // Also for a window that shows only once its owner is on screen.
+  static bool WaitExposed(const QWidget& w) {
+    return QTest::qWaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 5000);
   }
   static QWindow* TransientParentOf(const QWidget& w) {
     return w.windowHandle() ? w.windowHandle()->transientParent() : nullptr;
@@ -345,7 +350,7 @@ TEST_F(OwnersAfterReopeningTest, ThePlansWindowsStandAboveItHoweverOftenItOpens)
     asked = true;
     EXPECT_EQ(&d, fflistab.get());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(fflistac));
+    EXPECT_TRUE(WaitExposed(*fflistac));
     SCOPED_TRACE("the variant list");
     // Its opener, whichever window the window manager had active, is the
     // modal seam's to choose; here it must stand above it.
@@ -356,6 +361,64 @@ TEST_F(OwnersAfterReopeningTest, ThePlansWindowsStandAboveItHoweverOftenItOpens)
   });
   QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
   EXPECT_TRUE(asked);
+}
+
+// The variant list, opened again and again in one run, has its rooms list
+// above it at every opening, whether or not a window of the program stays on
+// top ("Wolne sale", which puts the list on top too); and the window manager
+// knows the rooms as the list's own, so that they stay above it when the
+// list is brought forward (a press on it, or its activation coming late).
+TEST_F(OwnersAfterReopeningTest, TheRoomsListStandsAboveTheVariantListAtEveryOpening) {
+  if (UnderAWindowManager()) {
+    ASSERT_TRUE(x.Connected());
+  }
+  OpenPlan();
+  ffplan->CheckBox1->setChecked(false);
+  QToolButton* freeRooms = ffplan->SmallButtons[0];
+  const struct {
+    const char* name;
+    bool onTop;
+  } cases[] = {{"nothing on top", false}, {"free rooms on top", true}, {"nothing on top again", false}};
+  const std::vector<Owned> rooms = {{"its rooms", fflistac, fflistab}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (freeRooms->isChecked() != c.onTop) freeRooms->click();
+    ASSERT_EQ(ffwolnesale->isVisible(), c.onTop);
+    for (int opening = 0; opening < 3; ++opening) {
+      SCOPED_TRACE(opening);
+      Activate(*ffplan);
+      ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+      bool asked = false;
+      modal::Arm([&](QDialog& d) {
+        asked = true;
+        EXPECT_EQ(&d, fflistab.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(WaitExposed(*fflistac));
+        EXPECT_EQ(bool(d.windowFlags() & Qt::WindowStaysOnTopHint), c.onTop);
+        if (UnderAWindowManager()) {
+          // Above from the moment both are on screen, not raised there later.
+          const std::vector<uint32_t> stacking = x.Stacking();
+          EXPECT_GT(Position(stacking, *fflistac), Position(stacking, d)) << "the rooms came under the list";
+        }
+        ExpectAbove(rooms);
+        SCOPED_TRACE("the list brought forward");
+        d.raise();
+        d.activateWindow();
+        if (UnderAWindowManager()) {
+          // Given the time to take the list over its rooms, if it would.
+          (void)QTest::qWaitFor([&] { return Position(x.Stacking(), *fflistac) < Position(x.Stacking(), d); },
+                                500);
+        }
+        ExpectAbove(rooms);
+        // Cancelled, so that the lesson is still there to be placed.
+        fflistab->Button2->click();
+        return int(QDialog::Rejected);
+      });
+      QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
+      EXPECT_TRUE(asked);
+      EXPECT_FALSE(fflistac->isVisible());
+    }
+  }
 }
 
 TEST(OwnersUnderAWindowManager, ThePlansWindowsStandAboveItAfterItOpensAgain) {
