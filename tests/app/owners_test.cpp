@@ -236,6 +236,35 @@ class XView {
     return list;
   }
 
+  // A window of another program (this connection's), placed where asked.
+  uint32_t OpenWindow(const QRect& r) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
+    const xcb_window_t w = xcb_generate_id(c_.get());
+    const uint32_t white = screen->white_pixel;
+    xcb_create_window(c_.get(), XCB_COPY_FROM_PARENT, w, screen->root, int16_t(r.x()), int16_t(r.y()),
+                      uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, &white);
+    // Placed and sized by the user, so the window manager keeps it there.
+    uint32_t hints[18] = {1 | 2, uint32_t(r.x()), uint32_t(r.y()), uint32_t(r.width()), uint32_t(r.height())};
+    xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    const char name[] = "another program";
+    xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(strlen(name)), name);
+    xcb_map_window(c_.get(), w);
+    xcb_flush(c_.get());
+    return w;
+  }
+  void MoveWindow(uint32_t w, const QPoint& to) {
+    const uint32_t at[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(c_.get(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_flush(c_.get());
+  }
+  void CloseWindow(uint32_t w) {
+    xcb_destroy_window(c_.get(), w);
+    xcb_flush(c_.get());
+  }
+
  private:
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c_;
 
@@ -419,6 +448,55 @@ TEST_F(OwnersAfterReopeningTest, TheRoomsListStandsAboveTheVariantListAtEveryOpe
       EXPECT_FALSE(fflistac->isVisible());
     }
   }
+}
+
+// The plan's windows are brought above it once a showing of the plan, not
+// at every uncovering of it: a window of another program the user raised
+// over them stays above them when it is moved off the plan.
+TEST_F(OwnersAfterReopeningTest, AnotherProgramsWindowMovedOffThePlanStaysAboveItsWindows) {
+  if (!UnderAWindowManager()) {
+    GTEST_SKIP() << "only a window manager stacks another program's window";
+  }
+  ASSERT_TRUE(x.Connected());
+  OpenPlan();
+  // Not those that stay on top: nothing of another program comes above them.
+  for (int i : {1, 2, 3, 5, 6}) ffplan->SmallButtons[size_t(i)]->click();
+  std::vector<Owned> windows = PlansWindows();
+  std::erase_if(windows, [](const Owned& o) { return !o.window->isVisible(); });
+  ASSERT_FALSE(windows.empty());
+  ExpectAbove(windows);
+
+  int exposes = 0;
+  struct TCounter : QObject {
+    int& n;
+    explicit TCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Expose) ++n;
+      return false;
+    }
+  } counter(exposes);
+  ffplan->windowHandle()->installEventFilter(&counter);
+
+  const QRect plan = ffplan->frameGeometry();
+  const uint32_t other = x.OpenWindow(plan.adjusted(20, 20, -20, -20));
+  const auto otherOnTop = [&] {
+    const std::vector<uint32_t> stacking = x.Stacking();
+    const auto at = std::find(stacking.begin(), stacking.end(), other);
+    if (at == stacking.end()) return false;
+    const int position = int(at - stacking.begin());
+    return std::all_of(windows.begin(), windows.end(),
+                       [&](const Owned& o) { return Position(stacking, *o.window) < position; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(otherOnTop, 5000)) << "the other program's window did not come on top";
+  const int before = exposes;
+  // Off the plan, to the screen's right edge: the plan is uncovered.
+  x.MoveWindow(other, QPoint(plan.right() + 40, plan.top()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return exposes > before; }, 5000)) << "the plan was not uncovered";
+  // Given the time to bring the plan's windows forward, if they would come.
+  (void)QTest::qWaitFor([&] { return !otherOnTop(); }, 1000);
+  EXPECT_TRUE(otherOnTop()) << "the plan's windows came above the other program's window";
+  ffplan->windowHandle()->removeEventFilter(&counter);
+  x.CloseWindow(other);
 }
 
 TEST(OwnersUnderAWindowManager, ThePlansWindowsStandAboveItAfterItOpensAgain) {
