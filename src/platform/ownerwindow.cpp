@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/placement.h"
@@ -46,8 +47,19 @@ void TellWindowManager(QWindow& window, QWindow& owner) {
 #endif
 }
 
+// Whether the window system hands windows to a window manager, which takes
+// a window's owner only if it has the owner when it takes the window.
+bool UnderAWindowManager() {
+#ifdef TARM_XCB
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+#else
+  return false;
+#endif
+}
+
 // Lives as the owner's child: once the owner is on screen again, the windows
-// it owns that show are told their owner again and brought above it.
+// it owns that show are told their owner again and brought above it, and
+// those that waited for it are shown.
 class TOwnedWatch : public QObject {
  public:
   explicit TOwnedWatch(QWidget& owner) : QObject(&owner), owner_(owner) {
@@ -58,11 +70,17 @@ class TOwnedWatch : public QObject {
     std::erase_if(owned_, [](const QPointer<QWidget>& w) { return w.isNull(); });
     if (std::find(owned_.begin(), owned_.end(), &window) == owned_.end()) owned_.emplace_back(&window);
   }
+  void Defer(QWidget& window) {
+    if (std::find(waiting_.begin(), waiting_.end(), &window) == waiting_.end())
+      waiting_.emplace_back(&window);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     const QEvent::Type t = event->type();
-    if (watched == &owner_ && (t == QEvent::Show || t == QEvent::WinIdChange)) {
+    if (watched == &owner_ && t == QEvent::Hide) {
+      waiting_.clear();
+    } else if (watched == &owner_ && (t == QEvent::Show || t == QEvent::WinIdChange)) {
       // The owner's native window (a new one after a closing) is mapped
       // after its show event; only once it is exposed has the window manager
       // taken it in and can keep others above it. Once a showing: an expose
@@ -83,6 +101,7 @@ class TOwnedWatch : public QObject {
  private:
   QWidget& owner_;
   std::vector<QPointer<QWidget>> owned_;
+  std::vector<QPointer<QWidget>> waiting_;  // to be shown once the owner is exposed
   bool armed_ = false;
 
   void Reassert();
@@ -131,15 +150,20 @@ TOwnerLink* LinkOf(const QWidget& window) {
 }
 
 void TOwnedWatch::Reassert() {
+  const std::vector<QPointer<QWidget>> waiting = std::exchange(waiting_, {});
+  if (owner_.isVisible())
+    for (const QPointer<QWidget>& w : waiting)
+      if (w) w->show();
   for (const QPointer<QWidget>& w : std::vector<QPointer<QWidget>>(owned_))
     if (w)
       if (TOwnerLink* link = LinkOf(*w)) link->Reassert(owner_);
 }
 
-void Watch(QWidget& owner, QWidget& window) {
+TOwnedWatch& Watch(QWidget& owner, QWidget& window) {
   auto* watch = owner.findChild<TOwnedWatch*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly);
   if (!watch) watch = new TOwnedWatch(owner);
   watch->Add(window);
+  return *watch;
 }
 }  // namespace
 
@@ -159,6 +183,18 @@ void SetOwnerWindow(QWidget& window, QWidget* owner) {
     if (shown) window.show();
   }
   if (window.isVisible()) link->Apply();
+}
+
+void ShowOwnedWindow(QWidget& window) {
+  const TOwnerLink* link = LinkOf(window);
+  QWidget* o = link ? OwnerOf(window, link->owner) : nullptr;
+  const QWindow* handle = o ? o->windowHandle() : nullptr;
+  // Mapped before its owner is, the window would be taken without it and
+  // stand under it whenever the owner is raised.
+  if (UnderAWindowManager() && o && o->isVisible() && handle && !handle->isExposed())
+    Watch(*o, window).Defer(window);
+  else
+    window.show();
 }
 
 QWidget* OwnerWindow(const QWidget& window) {

@@ -10,5 +10,10 @@ class QWidget;
 // keeps transient windows above their owners only for dialogs; its border
 // icons stay as they were.
 void SetOwnerWindow(QWidget& window, QWidget* owner);
+// Shows a window that has an owner. Under a window manager, while the owner
+// is shown but not yet on screen (a window shown with it, from its showing),
+// the window shows once the owner is exposed: the manager takes an owner
+// only if it already has it.
+void ShowOwnedWindow(QWidget& window);
 // The owner set, or null.
 QWidget* OwnerWindow(const QWidget& window);

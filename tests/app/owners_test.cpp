@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +68,10 @@ class OwnersTest : public AppTest {
   static void Activate(QWidget& w) {
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w)) << w.objectName().toStdString();
+  }
+  // Also for a window that shows only once its owner is on screen.
+  static bool WaitExposed(const QWidget& w) {
+    return QTest::qWaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }, 5000);
   }
   static QWindow* TransientParentOf(const QWidget& w) {
     return w.windowHandle() ? w.windowHandle()->transientParent() : nullptr;
@@ -231,6 +236,35 @@ class XView {
     return list;
   }
 
+  // A window of another program (this connection's), placed where asked.
+  uint32_t OpenWindow(const QRect& r) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data;
+    const xcb_window_t w = xcb_generate_id(c_.get());
+    const uint32_t white = screen->white_pixel;
+    xcb_create_window(c_.get(), XCB_COPY_FROM_PARENT, w, screen->root, int16_t(r.x()), int16_t(r.y()),
+                      uint16_t(r.width()), uint16_t(r.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, &white);
+    // Placed and sized by the user, so the window manager keeps it there.
+    uint32_t hints[18] = {1 | 2, uint32_t(r.x()), uint32_t(r.y()), uint32_t(r.width()), uint32_t(r.height())};
+    xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
+    const char name[] = "another program";
+    xcb_change_property(c_.get(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        uint32_t(strlen(name)), name);
+    xcb_map_window(c_.get(), w);
+    xcb_flush(c_.get());
+    return w;
+  }
+  void MoveWindow(uint32_t w, const QPoint& to) {
+    const uint32_t at[] = {uint32_t(to.x()), uint32_t(to.y())};
+    xcb_configure_window(c_.get(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+    xcb_flush(c_.get());
+  }
+  void CloseWindow(uint32_t w) {
+    xcb_destroy_window(c_.get(), w);
+    xcb_flush(c_.get());
+  }
+
  private:
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c_;
 
@@ -345,7 +379,7 @@ TEST_F(OwnersAfterReopeningTest, ThePlansWindowsStandAboveItHoweverOftenItOpens)
     asked = true;
     EXPECT_EQ(&d, fflistab.get());
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(fflistac));
+    EXPECT_TRUE(WaitExposed(*fflistac));
     SCOPED_TRACE("the variant list");
     // Its opener, whichever window the window manager had active, is the
     // modal seam's to choose; here it must stand above it.
@@ -356,6 +390,113 @@ TEST_F(OwnersAfterReopeningTest, ThePlansWindowsStandAboveItHoweverOftenItOpens)
   });
   QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
   EXPECT_TRUE(asked);
+}
+
+// The variant list, opened again and again in one run, has its rooms list
+// above it at every opening, whether or not a window of the program stays on
+// top ("Wolne sale", which puts the list on top too); and the window manager
+// knows the rooms as the list's own, so that they stay above it when the
+// list is brought forward (a press on it, or its activation coming late).
+TEST_F(OwnersAfterReopeningTest, TheRoomsListStandsAboveTheVariantListAtEveryOpening) {
+  if (UnderAWindowManager()) {
+    ASSERT_TRUE(x.Connected());
+  }
+  OpenPlan();
+  ffplan->CheckBox1->setChecked(false);
+  QToolButton* freeRooms = ffplan->SmallButtons[0];
+  const struct {
+    const char* name;
+    bool onTop;
+  } cases[] = {{"nothing on top", false}, {"free rooms on top", true}, {"nothing on top again", false}};
+  const std::vector<Owned> rooms = {{"its rooms", fflistac, fflistab}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (freeRooms->isChecked() != c.onTop) freeRooms->click();
+    ASSERT_EQ(ffwolnesale->isVisible(), c.onTop);
+    for (int opening = 0; opening < 3; ++opening) {
+      SCOPED_TRACE(opening);
+      Activate(*ffplan);
+      ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+      bool asked = false;
+      modal::Arm([&](QDialog& d) {
+        asked = true;
+        EXPECT_EQ(&d, fflistab.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
+        EXPECT_TRUE(WaitExposed(*fflistac));
+        EXPECT_EQ(bool(d.windowFlags() & Qt::WindowStaysOnTopHint), c.onTop);
+        if (UnderAWindowManager()) {
+          // Above from the moment both are on screen, not raised there later.
+          const std::vector<uint32_t> stacking = x.Stacking();
+          EXPECT_GT(Position(stacking, *fflistac), Position(stacking, d)) << "the rooms came under the list";
+        }
+        ExpectAbove(rooms);
+        SCOPED_TRACE("the list brought forward");
+        d.raise();
+        d.activateWindow();
+        if (UnderAWindowManager()) {
+          // Given the time to take the list over its rooms, if it would.
+          (void)QTest::qWaitFor([&] { return Position(x.Stacking(), *fflistac) < Position(x.Stacking(), d); },
+                                500);
+        }
+        ExpectAbove(rooms);
+        // Cancelled, so that the lesson is still there to be placed.
+        fflistab->Button2->click();
+        return int(QDialog::Rejected);
+      });
+      QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
+      EXPECT_TRUE(asked);
+      EXPECT_FALSE(fflistac->isVisible());
+    }
+  }
+}
+
+// The plan's windows are brought above it once a showing of the plan, not
+// at every uncovering of it: a window of another program the user raised
+// over them stays above them when it is moved off the plan.
+TEST_F(OwnersAfterReopeningTest, AnotherProgramsWindowMovedOffThePlanStaysAboveItsWindows) {
+  if (!UnderAWindowManager()) {
+    GTEST_SKIP() << "only a window manager stacks another program's window";
+  }
+  ASSERT_TRUE(x.Connected());
+  OpenPlan();
+  // Not those that stay on top: nothing of another program comes above them.
+  for (int i : {1, 2, 3, 5, 6}) ffplan->SmallButtons[size_t(i)]->click();
+  std::vector<Owned> windows = PlansWindows();
+  std::erase_if(windows, [](const Owned& o) { return !o.window->isVisible(); });
+  ASSERT_FALSE(windows.empty());
+  ExpectAbove(windows);
+
+  int exposes = 0;
+  struct TCounter : QObject {
+    int& n;
+    explicit TCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Expose) ++n;
+      return false;
+    }
+  } counter(exposes);
+  ffplan->windowHandle()->installEventFilter(&counter);
+
+  const QRect plan = ffplan->frameGeometry();
+  const uint32_t other = x.OpenWindow(plan.adjusted(20, 20, -20, -20));
+  const auto otherOnTop = [&] {
+    const std::vector<uint32_t> stacking = x.Stacking();
+    const auto at = std::find(stacking.begin(), stacking.end(), other);
+    if (at == stacking.end()) return false;
+    const int position = int(at - stacking.begin());
+    return std::all_of(windows.begin(), windows.end(),
+                       [&](const Owned& o) { return Position(stacking, *o.window) < position; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(otherOnTop, 5000)) << "the other program's window did not come on top";
+  const int before = exposes;
+  // Off the plan, to the screen's right edge: the plan is uncovered.
+  x.MoveWindow(other, QPoint(plan.right() + 40, plan.top()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return exposes > before; }, 5000)) << "the plan was not uncovered";
+  // Given the time to bring the plan's windows forward, if they would come.
+  (void)QTest::qWaitFor([&] { return !otherOnTop(); }, 1000);
+  EXPECT_TRUE(otherOnTop()) << "the plan's windows came above the other program's window";
+  ffplan->windowHandle()->removeEventFilter(&counter);
+  x.CloseWindow(other);
 }
 
 TEST(OwnersUnderAWindowManager, ThePlansWindowsStandAboveItAfterItOpensAgain) {

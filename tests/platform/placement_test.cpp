@@ -38,6 +38,10 @@ QRect SettledFrame(const QWidget& w, const QRect& expected) {
   return w.frameGeometry();
 }
 
+// How often a flags test runs its rows: a window manager mishandles a
+// window mapped again soon after an unmapping only now and then.
+int FlagsRuns() { return UnderAWindowManager() ? 25 : 1; }
+
 // Within the smallest screen a test runs on.
 const TBoundsRect kRecord = {60, 70, 60 + 420, 70 + 300};
 
@@ -213,7 +217,8 @@ struct InPlaceCase {
 // A window the user moved, framed, has its flags changed (on top for a
 // while, or made a dialog to have an owner): it shows again with its frame
 // where it stood, whether it was on screen then or hidden, and its record
-// is that frame.
+// is that frame. A window manager leaves a window unframed only now and
+// then, so the rows run many times, up to the first failure.
 TEST(PlacementTest, AFlagsChangeLeavesTheFrameWhereItStood) {
   const InPlaceCase cases[] = {
       {"shown, on top", true, Qt::WindowStaysOnTopHint},
@@ -222,26 +227,29 @@ TEST(PlacementTest, AFlagsChangeLeavesTheFrameWhereItStood) {
       {"hidden, a dialog", false, Qt::Dialog},
   };
   const QPoint to = QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(240, 180);
-  for (const InPlaceCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    QWidget w;
-    ApplyBounds(w, kRecord);
-    Show(w);
-    ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
-    ASSERT_TRUE(Framed(w));
-    w.move(to);
-    (void)QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == to; }, 10000);
-    const QRect standing = w.frameGeometry();
-    ASSERT_EQ(standing.topLeft(), to);
-    if (!c.shown) w.hide();
-    const Qt::WindowType type = (c.add & Qt::Dialog) ? Qt::Dialog : w.windowType();
-    SetWindowFlagsInPlace(w,
-                          (w.windowFlags() & ~Qt::WindowType_Mask) | type | (c.add & ~Qt::WindowType_Mask));
-    EXPECT_EQ(RectOf(BoundsOf(w)), standing) << "the record moved with the flags";
-    Show(w);
-    EXPECT_EQ(SettledFrame(w, standing), standing) << "shown away from where it stood";
-    EXPECT_EQ(RectOf(BoundsOf(w)), standing);
-  }
+  for (int run = 0; run < FlagsRuns(); ++run)
+    for (const InPlaceCase& c : cases) {
+      if (testing::Test::HasFailure()) return;
+      SCOPED_TRACE(run);
+      SCOPED_TRACE(c.name);
+      QWidget w;
+      ApplyBounds(w, kRecord);
+      Show(w);
+      ASSERT_EQ(SettledFrame(w, RectOf(kRecord)), RectOf(kRecord));
+      ASSERT_TRUE(Framed(w));
+      w.move(to);
+      (void)QTest::qWaitFor([&] { return w.frameGeometry().topLeft() == to; }, 10000);
+      const QRect standing = w.frameGeometry();
+      ASSERT_EQ(standing.topLeft(), to);
+      if (!c.shown) w.hide();
+      const Qt::WindowType type = (c.add & Qt::Dialog) ? Qt::Dialog : w.windowType();
+      SetWindowFlagsInPlace(w,
+                            (w.windowFlags() & ~Qt::WindowType_Mask) | type | (c.add & ~Qt::WindowType_Mask));
+      EXPECT_EQ(RectOf(BoundsOf(w)), standing) << "the record moved with the flags";
+      Show(w);
+      EXPECT_EQ(SettledFrame(w, standing), standing) << "shown away from where it stood";
+      EXPECT_EQ(RectOf(BoundsOf(w)), standing);
+    }
 }
 
 // A shown window made owned changes its type, which takes it off the screen

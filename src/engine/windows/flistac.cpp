@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/gridbase.h"
 #include "platform/help.h"
+#include "platform/ownerwindow.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -80,7 +81,7 @@ void Tfflistac::ShowForVariant(int row) {
   if (isVisible())
     CellEdi1->RefreshAll();
   else
-    show();
+    ShowOwnedWindow(*this);
 }
 
 void Tfflistac::CellEdi1TopInfo(int x, TTekstOczka& cell) const {
@@ -188,6 +189,4 @@ void Tfflistac::LoadLayout(const TWindowLayout& layout) {
   CellEdi1->SetIlx(kColumns);
 }
 
-void Tfflistac::SaveLayout(TWindowLayout& layout) const {
-  layout = ProduceWindowRecord(*this, *CellEdi1);
-}
+void Tfflistac::SaveLayout(TWindowLayout& layout) const { layout = ProduceWindowRecord(*this, *CellEdi1); }
