@@ -56,6 +56,8 @@ struct TOutcome {
   Holding holding = AsItWas;
 };
 
+std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
+
 // A step that failed: the message in both words, and the step for a caller
 // that says where it tried.
 struct ESaveStep : EStreamError {
@@ -69,7 +71,10 @@ struct ESaveStep : EStreamError {
                        const TOutcome& out = TOutcome()) {
   const std::string file = path.string(), copy = out.copy.string();
   std::string technical = "cannot save " + file + " (" + step + "): " + strerrordesc_np(err);
-  std::string shown = "Nie można zapisać pliku " + file + ".";
+  // The planner reads the names between quotes, so a sentence's full stop
+  // is never taken for a part of them.
+  const std::string fileShown = Quoted(path), copyShown = Quoted(out.copy);
+  std::string shown = "Nie można zapisać pliku " + fileShown + ".";
   const char* restore = " Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
   const char* restoreSchool = " Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
   if (!out.changed) {
@@ -79,7 +84,7 @@ struct ESaveStep : EStreamError {
     if (!copy.empty()) {
       technical += "; it was damaged before the save, and an earlier copy holds the school: " + copy;
       shown += " Był on jednak uszkodzony już wcześniej; szkoła sprzed przerwanego zapisu jest w kopii " +
-               copy + "." + restoreSchool;
+               copyShown + "." + restoreSchool;
     }
   } else {
     technical += "; the file was written only in part";
@@ -87,24 +92,24 @@ struct ESaveStep : EStreamError {
     switch (out.holding) {
       case TOutcome::AsItWas:
         technical += "; the file as it was before the save: " + copy;
-        shown += " Plik sprzed zapisu jest w kopii " + copy + "." + restore;
+        shown += " Plik sprzed zapisu jest w kopii " + copyShown + "." + restore;
         break;
       case TOutcome::DamagedBytes:
         // Such a copy holds no school to go back to.
         technical += "; the file was already damaged before the save; its bytes were kept in: " + copy;
-        shown += " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii " + copy + ".";
+        shown += " Był on uszkodzony już przed zapisem; jego zawartość jest w kopii " + copyShown + ".";
         break;
       case TOutcome::EarlierSchool:
         technical +=
             "; the file was already damaged before the save; an earlier copy holds the school: " + copy;
         shown += " Był on uszkodzony już przed zapisem; szkoła sprzed przerwanego zapisu jest w kopii " +
-                 copy + "." + restoreSchool;
+                 copyShown + "." + restoreSchool;
         break;
       case TOutcome::Unreadable:
         // Never called damaged: whatever it holds, it could not be looked at.
         technical +=
             "; the file was already damaged before the save, and its earlier copy cannot be read: " + copy;
-        shown += " Był on uszkodzony już przed zapisem, a kopii " + copy + " nie można odczytać.";
+        shown += " Był on uszkodzony już przed zapisem, a kopii " + copyShown + " nie można odczytać.";
         break;
     }
   }
@@ -115,10 +120,10 @@ struct ESaveStep : EStreamError {
 
 // Pipes, devices and sockets would block the save or take the bytes away.
 [[noreturn]] void RefuseKind(const std::filesystem::path& path, mode_t mode) {
-  const std::string file = path.string();
+  const std::string file = path.string(), fileShown = Quoted(path);
   if (S_ISDIR(mode))
     throw ESaveStep("cannot save " + file + " (open): " + strerrordesc_np(EISDIR),
-                    "Nie można zapisać pliku " + file + ": to nie plik, tylko folder." + kSchoolUnsaved,
+                    "Nie można zapisać pliku " + fileShown + ": to nie plik, tylko folder." + kSchoolUnsaved,
                     "open", EISDIR);
   const bool device = S_ISCHR(mode) || S_ISBLK(mode);
   const char* kind = S_ISFIFO(mode)   ? "a named pipe"
@@ -130,7 +135,7 @@ struct ESaveStep : EStreamError {
                           : device         ? "to nie plik, tylko urządzenie"
                                            : "to nie jest zwykły plik";
   throw ESaveStep("cannot save " + file + " (open): it is " + kind + ", not a file",
-                  "Nie można zapisać pliku " + file + ": " + kindShown + "." + kSchoolUnsaved, "open",
+                  "Nie można zapisać pliku " + fileShown + ": " + kindShown + "." + kSchoolUnsaved, "open",
                   EINVAL);
 }
 
@@ -562,7 +567,7 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
           "cannot save " + target.string() +
               " (copy): the file would be written in place, and no copy of it could be kept (" + tried +
               "); the file is unchanged",
-          "Nie można zapisać pliku " + target.string() +
+          "Nie można zapisać pliku " + Quoted(target) +
               ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować. Plik na "
               "dysku pozostał bez zmian." +
               kSchoolUnsaved + " (kopia " + triedShown + ")",

@@ -263,7 +263,7 @@ TEST_F(PlosaTest, ASaveThatFailsAtAnyStepLeavesTheOldFileByteForByte) {
     ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
     // The planner reads that the file is as it was, and the step's reason.
     EXPECT_EQ(errors.shown[0].detail,
-              "Nie można zapisać pliku " + file.toStdString() +
+              "Nie można zapisać pliku „" + file.toStdString() + "”" +
                   ". Plik na dysku pozostał bez zmian. Szkoła w programie jest cała, ale "
                   "niezapisana. " +
                   c.reason);

@@ -694,6 +694,7 @@ std::vector<std::string> CacheFiles() {
 
 fs::path KeptCopyAs(const Nobody* user, const fs::path& file);
 std::string LoadDetailAs(const Nobody* user, const fs::path& file);
+bool NamesCopy(const std::string& detail, const fs::path& copy);
 
 // An in-place save that fails part-way (the disk full at 64 KB) keeps a whole
 // copy of the old school, names it in the save's message and in the message
@@ -754,9 +755,7 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
     // The torn file is refused, and the refusal says where the old school is.
     {
       const std::string detail = LoadDetailAs(asNobody ? &nobody : nullptr, file);
-      EXPECT_NE(detail.find("an interrupted save kept the file as it was: " + copy.string()),
-                std::string::npos)
-          << detail;
+      EXPECT_TRUE(NamesCopy(detail, copy)) << detail;
       ResetProgramState();
       ErrorRecorder errors;
       SetErrorReporter(&errors);
@@ -789,7 +788,13 @@ const std::string kEarlierShown = "; szkoła sprzed przerwanego zapisu jest w ko
 const std::string kRestoreShown = ". Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
 const std::string kRestoreSchoolShown = ". Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
 const std::string kUnsavedShown = " Szkoła w programie jest cała, ale niezapisana.";
-const char kCopyInLoad[] = "; an interrupted save kept the file as it was: ";
+// A failed load names a copy an interrupted save kept: in the planner's words,
+// the copy's path between Polish quotes.
+const char kCopyInLoad[] = "Przerwany zapis";
+std::string Quoted(const fs::path& p) { return "„" + p.string() + "”"; }
+bool NamesCopy(const std::string& detail, const fs::path& copy) {
+  return detail.find(kCopyInLoad) != std::string::npos && detail.find(Quoted(copy)) != std::string::npos;
+}
 
 std::string LoadDetail(const fs::path& file, IFileLayer& files = SafeFileLayer());
 std::string Shell(const std::string& command);
@@ -849,9 +854,8 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
         const fs::path found = KeptCopyAs(user, name);
         EXPECT_EQ(found, copy);
         const std::string detail = LoadDetailAs(user, name);
-        EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
-        byAll = byAll && !copy.empty() && found == copy &&
-                detail.find(kCopyInLoad + copy.string()) != std::string::npos;
+        EXPECT_TRUE(NamesCopy(detail, copy)) << detail;
+        byAll = byAll && !copy.empty() && found == copy && NamesCopy(detail, copy);
       }
       ASSERT_FALSE(copy.empty()) << "a torn file of " << now.size() << " bytes and no copy";
       const std::vector<uint8_t> kept = Read(copy);
@@ -1024,12 +1028,12 @@ TEST_F(SafeFileTest, ASecondFailedInPlaceSaveKeepsTheFirstSchoolInTheCopy) {
     ASSERT_TRUE(threw);
     EXPECT_NE(twice.find(c.reason), std::string::npos) << twice;
     // The file was torn already: the copy holds the school from before that.
-    EXPECT_NE(twice.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << twice;
+    EXPECT_NE(twice.find(kEarlierShown + Quoted(copy) + kRestoreSchoolShown), std::string::npos) << twice;
     EXPECT_NE(Read(file), first);
     EXPECT_EQ(TSafeFileLayer().KeptCopyOf(file), copy);
     EXPECT_EQ(Read(copy), first) << "the copy no longer holds the school";
     EXPECT_EQ(LoadDetail(copy), "loaded");
-    EXPECT_NE(LoadDetail(file).find(kCopyInLoad + copy.string()), std::string::npos);
+    EXPECT_TRUE(NamesCopy(LoadDetail(file), copy));
 
     const std::string good = SaveSchool(nullptr, file, SchoolProfile::joint, 11, GoodDisk(), threw);
     EXPECT_FALSE(threw) << good;
@@ -1112,7 +1116,7 @@ TEST_F(SafeFileTest, AKeptCopyIsNamedOnlyForItsOwnFile) {
     ASSERT_NE(detail, "loaded");
     EXPECT_EQ(detail.find(kCopyInLoad) != std::string::npos, c.named) << detail;
     if (c.named) {
-      EXPECT_NE(detail.find(kCopyInLoad + copy.string()), std::string::npos) << detail;
+      EXPECT_TRUE(NamesCopy(detail, copy)) << detail;
     }
   }
 }
@@ -1158,7 +1162,7 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
     ASSERT_TRUE(threw);
     struct stat cs {};
     if (c.aTears) {
-      ASSERT_NE(error.find(kCopyShown + beside.string() + "."), std::string::npos) << error;
+      ASSERT_NE(error.find(kCopyShown + Quoted(beside) + "."), std::string::npos) << error;
       ASSERT_EQ(::stat(beside.c_str(), &cs), 0);
       EXPECT_EQ(cs.st_uid, a.uid);
       EXPECT_EQ(cs.st_mode & 07777, 0600u);
@@ -1180,12 +1184,12 @@ TEST_F(SafeFileTest, AnotherUsersCopyInASharedFolderBlocksNoSave) {
       ASSERT_FALSE(bCopy.empty());
       // Beside the file, unless A's copy holds that name: then in B's own state folder.
       EXPECT_EQ(bCopy.parent_path(), c.aTears ? StateFolderOf(b.uid) : d);
-      EXPECT_NE(once.find((c.aTears ? kDamagedShown : kCopyShown) + bCopy.string() + "."), std::string::npos)
+      EXPECT_NE(once.find((c.aTears ? kDamagedShown : kCopyShown) + Quoted(bCopy) + "."), std::string::npos)
           << once;
       EXPECT_EQ(Read(bCopy), torn);
       ASSERT_EQ(::stat(bCopy.c_str(), &cs), 0);
       EXPECT_EQ(cs.st_uid, b.uid);
-      EXPECT_NE(LoadDetailAs(&b, file).find(kCopyInLoad + bCopy.string()), std::string::npos);
+      EXPECT_TRUE(NamesCopy(LoadDetailAs(&b, file), bCopy));
     }
 
     const std::string saved = SaveSchool(&b, file, SchoolProfile::large, 11, GoodDisk(), threw);
@@ -1247,13 +1251,12 @@ TEST_F(SafeFileTest, ANameInAnotherFolderFindsTheCopy) {
     switch (c.step) {
       case LoadThroughB:
         EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
-        EXPECT_NE(LoadDetail(b).find(kCopyInLoad + copy.string()), std::string::npos);
+        EXPECT_TRUE(NamesCopy(LoadDetail(b), copy));
         break;
       case FailingSaveThroughB: {
         const std::string again = SaveSchool(nullptr, b, SchoolProfile::large, 11, FullAt(b, 8192), threw);
         ASSERT_TRUE(threw);
-        EXPECT_NE(again.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos)
-            << again;
+        EXPECT_NE(again.find(kEarlierShown + Quoted(copy) + kRestoreSchoolShown), std::string::npos) << again;
         EXPECT_EQ(Read(copy), first);
         EXPECT_EQ(Entries(top / "b"), std::vector<std::string>({"school.tmr"})) << "a copy of the torn bytes";
         EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), copy);
@@ -1376,7 +1379,7 @@ TEST_F(SafeFileTest, ANewFileOnAFreedInodeNumberLeavesTheOldCopyAlone) {
         const fs::path own = KeptCopySeen(nullptr, made, identity);
         ASSERT_FALSE(own.empty());
         EXPECT_NE(own, copy);
-        EXPECT_NE(fails.find(kCopyShown + own.string() + kRestoreShown), std::string::npos) << fails;
+        EXPECT_NE(fails.find(kCopyShown + Quoted(own) + kRestoreShown), std::string::npos) << fails;
         EXPECT_EQ(fails.find(copy.string()), std::string::npos) << fails;
         EXPECT_EQ(Read(own), other);
         break;
@@ -1596,7 +1599,7 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
         EndProgramState();
         ASSERT_EQ(errors.Codes(), std::vector<int>({3}));
         const std::string said = errors.shown[0].detail;
-        EXPECT_NE(said.find(kEarlierShown + copy.string() + kRestoreSchoolShown), std::string::npos) << said;
+        EXPECT_NE(said.find(kEarlierShown + Quoted(copy) + kRestoreSchoolShown), std::string::npos) << said;
         EXPECT_EQ(said.find(planted.string()), std::string::npos) << said;
         EXPECT_FALSE(disk.reads.empty());
         for (const auto& [path, limit] : disk.reads) {
@@ -1604,7 +1607,7 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
           EXPECT_LE(limit, kMaxArchiveBytes) << path;
         }
         const std::string loaded = LoadDetail(x);
-        EXPECT_NE(loaded.find(kCopyInLoad + copy.string()), std::string::npos) << loaded;
+        EXPECT_TRUE(NamesCopy(loaded, copy)) << loaded;
         EXPECT_EQ(loaded.find(planted.string()), std::string::npos) << loaded;
         const std::string good = SaveSchool(user, x, SchoolProfile::joint, 11, GoodDisk(), threw);
         EXPECT_FALSE(threw) << good;
@@ -1657,7 +1660,7 @@ TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
   EXPECT_EQ(KeptCopyAs(&nobody, x), xCopy);
   const std::string detail = LoadDetailAs(&nobody, x);
   EXPECT_EQ(Read(xCopy), xSchool) << "the other school's good save took the copy";
-  EXPECT_NE(detail.find(kCopyInLoad + xCopy.string()), std::string::npos) << detail;
+  EXPECT_TRUE(NamesCopy(detail, xCopy)) << detail;
   EXPECT_EQ(CacheFiles(), std::vector<std::string>({xCopy.string()}));
 }
 
@@ -1693,9 +1696,9 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
     const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
     ASSERT_FALSE(copy.empty());
     EXPECT_EQ(Read(copy), *c.before);
-    EXPECT_EQ(error, "Nie można zapisać pliku " + file.string() + "." + kInPartShown +
-                         (c.damaged ? kDamagedShown + copy.string() + "."
-                                    : kCopyShown + copy.string() + kRestoreShown) +
+    EXPECT_EQ(error, "Nie można zapisać pliku " + Quoted(file) + "." + kInPartShown +
+                         (c.damaged ? kDamagedShown + Quoted(copy) + "."
+                                    : kCopyShown + Quoted(copy) + kRestoreShown) +
                          kUnsavedShown + " (zapis: No space left on device)");
 
     // Kept at a moment of the test's choosing, in local time.
@@ -1710,13 +1713,25 @@ TEST_F(SafeFileTest, TheMessagesSayWhatTheCopyHoldsAndWhenItWasKept) {
     const struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
     const std::string detail = LoadDetail(file);
-    EXPECT_TRUE(EndsWith(detail, kCopyInLoad + copy.string() + " (kept 2026-3-7 9:05:04)")) << detail;
+    const std::string note =
+        c.damaged
+            ? "Przerwany zapis z 2026-3-7 9:05:04 zachował w " + Quoted(copy) +
+                  " zawartość pliku sprzed zapisu, ale plik był już wtedy uszkodzony i tej kopii też nie "
+                  "da się wczytać."
+            : "Przerwany zapis z 2026-3-7 9:05:04 zachował kopię pliku sprzed zapisu: " + Quoted(copy) +
+                  ". Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem „Zapisz pod "
+                  "nową nazwą” jako " +
+                  Quoted(file) + ".";
+    EXPECT_EQ(detail, "Plik " + Quoted(file) +
+                          " jest uszkodzony albo nie jest plikiem z danymi o szkole. Szkoła w programie "
+                          "pozostała bez zmian. " +
+                          note);
   }
 }
 
 std::string Filled(std::string text, const fs::path& file, const fs::path& copy) {
   for (const auto& [mark, with] :
-       {std::pair<std::string, std::string>{"{F}", file.string()}, {"{C}", copy.string()}})
+       {std::pair<std::string, std::string>{"{F}", Quoted(file)}, {"{C}", Quoted(copy)}})
     for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), with);
   return text;
 }
@@ -2100,7 +2115,7 @@ TEST_F(SafeFileTest, WithNowhereToKeepACopyTheSaveRefusesAndSaysWhere) {
             " (copy): the file would be written in place, and no copy of it could be kept (beside it, " +
             TKeptCopies::BesideName(file, IdentityOf(file)).string() + c.reasonBeside +
             "; in the state folder, " + inState + c.reasonState + "); the file is unchanged");
-    EXPECT_EQ(shown, "Nie można zapisać pliku " + file.string() +
+    EXPECT_EQ(shown, "Nie można zapisać pliku " + Quoted(file) +
                          ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować." +
                          kUnchangedShown + kUnsavedShown + " (kopia obok pliku: " + c.shownBeside + "; w " +
                          folder + ": " + c.shownState + ")");
