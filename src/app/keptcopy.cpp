@@ -40,14 +40,6 @@ std::string Hex(uint64_t v, int width) {
   return buf;
 }
 
-std::string RandomPart() {
-  static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string s(6, 'x');
-  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
-  return s;
-}
-
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -140,6 +132,14 @@ bool FileHolds(const fs::path& p, const std::vector<uint8_t>& bytes) {
   }
   ::close(fd);
   return same;
+}
+
+std::string RandomPart() {
+  static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string s(6, 'x');
+  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
+  return s;
 }
 
 TKeptCopies::TKeptCopies(TStatFile stat) : stat_(std::move(stat)) {}

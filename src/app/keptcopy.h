@@ -94,5 +94,8 @@ class TKeptCopies {
   TStatFile stat_;
 };
 
+// Six random letters and digits, for a name no file has taken yet.
+std::string RandomPart();
+
 // Whether the file holds exactly `bytes`.
 bool FileHolds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);

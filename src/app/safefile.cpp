@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <random>
 
 #include "data/archive.h"
 
@@ -156,14 +155,6 @@ bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
          x.st_ino == y.st_ino;
 }
 
-std::string RandomSuffix() {
-  static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string s(6, 'x');
-  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
-  return s;
-}
-
 // A save killed before its rename leaves its named temporary file; the next
 // save of the same target removes those of its own pattern. A save holds a
 // lock on its temporary file until the rename, so only files whose lock can
@@ -264,7 +255,7 @@ int TSafeFileLayer::CreateTemp(const std::string& dir, const std::string& prefix
   }
   // As mkostemp, which would create every file 0600.
   for (int tries = 0; tries < 100; ++tries) {
-    const std::string templ = (std::filesystem::path(dir) / (prefix + RandomSuffix())).string();
+    const std::string templ = (std::filesystem::path(dir) / (prefix + RandomPart())).string();
     int fd = ::open(templ.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) name = templ;
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -455,7 +446,7 @@ void TSafeFileLayer::Replace(const std::filesystem::path& target, const struct s
     // point leaves nothing behind.
     int tries = 0;
     for (;;) {
-      std::string name = (dir / (prefix + RandomSuffix())).string();
+      std::string name = (dir / (prefix + RandomPart())).string();
       if (LinkTemp(fd, name) == 0) {
         temp = name;
         break;
