@@ -55,8 +55,6 @@ struct TOutcome {
   Holding holding = AsItWas;
 };
 
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
-
 // A step that failed: the message in both words, and the step for a caller
 // that says where it tried.
 struct ESaveStep : EStreamError {
@@ -70,9 +68,7 @@ struct ESaveStep : EStreamError {
                        const TOutcome& out = TOutcome()) {
   const std::string file = path.string(), copy = out.copy.string();
   std::string technical = "cannot save " + file + " (" + step + "): " + strerrordesc_np(err);
-  // The planner reads the names between quotes, so a sentence's full stop
-  // is never taken for a part of them.
-  const std::string fileShown = Quoted(path), copyShown = Quoted(out.copy);
+  const std::string fileShown = QuotedName(path), copyShown = QuotedName(out.copy);
   std::string shown = "Nie można zapisać pliku " + fileShown + ".";
   const char* restore = " Aby go przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
   const char* restoreSchool = " Aby ją przywrócić, otwórz kopię i zapisz ją pod nazwą tego pliku.";
@@ -119,7 +115,7 @@ struct ESaveStep : EStreamError {
 
 // Pipes, devices and sockets would block the save or take the bytes away.
 [[noreturn]] void RefuseKind(const std::filesystem::path& path, mode_t mode) {
-  const std::string file = path.string(), fileShown = Quoted(path);
+  const std::string file = path.string(), fileShown = QuotedName(path);
   if (S_ISDIR(mode))
     throw ESaveStep("cannot save " + file + " (open): " + strerrordesc_np(EISDIR),
                     "Nie można zapisać pliku " + fileShown + ": to nie plik, tylko folder." + kSchoolUnsaved,
@@ -558,7 +554,7 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
           "cannot save " + target.string() +
               " (copy): the file would be written in place, and no copy of it could be kept (" + tried +
               "); the file is unchanged",
-          "Nie można zapisać pliku " + Quoted(target) +
+          "Nie można zapisać pliku " + QuotedName(target) +
               ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować. Plik na "
               "dysku pozostał bez zmian." +
               kSchoolUnsaved + " (kopia " + triedShown + ")",

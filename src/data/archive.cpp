@@ -172,10 +172,9 @@ std::unique_ptr<TSchoolData> ReadCheckedSchool(TKeltoOdczyt& in, int kind, int8_
 // What a failed load tells: the technical reason for the log, and for the
 // planner in Polish what happened to the file, that the school in the program
 // is as it was, and the copy an interrupted save kept, if one did.
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
 // "plik „…”", or the noun alone for an image that came from no file.
 std::string Named(const char* noun, const std::filesystem::path& path) {
-  return path.empty() ? std::string(noun) : noun + (" " + Quoted(path));
+  return path.empty() ? std::string(noun) : noun + (" " + QuotedName(path));
 }
 
 struct TNote {
@@ -292,21 +291,21 @@ TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
   switch (judged) {
     case kWhole:
       return {"; an interrupted save kept the file as it was: " + copy.string() + keptAt,
-              save + " zachował kopię pliku sprzed zapisu: " + Quoted(copy) +
+              save + " zachował kopię pliku sprzed zapisu: " + QuotedName(copy) +
                   ". Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem „Zapisz pod nową "
                   "nazwą” jako " +
-                  Quoted(path) + "."};
+                  QuotedName(path) + "."};
     case kDamaged:
       return {
           "; an interrupted save kept the bytes of a file already damaged: " + copy.string() + keptAt,
-          save + " zachował w " + Quoted(copy) +
+          save + " zachował w " + QuotedName(copy) +
               " zawartość pliku sprzed zapisu, ale plik był już wtedy uszkodzony i tej kopii też nie da się "
               "wczytać."};
     case kUnreadable:
       break;
   }
   return {"; an interrupted save kept a copy that cannot be read: " + copy.string() + keptAt + ": " + reason,
-          save + " zachował kopię pliku sprzed zapisu: " + Quoted(copy) +
+          save + " zachował kopię pliku sprzed zapisu: " + QuotedName(copy) +
               ", ale tej kopii nie udało się odczytać" +
               (shownReason.empty() ? std::string() : " (" + shownReason + ")") + "."};
 }

@@ -22,22 +22,21 @@ struct FdCloser {
   ~FdCloser() { ::close(fd); }
 };
 
-// A file's name as the planner reads it in a sentence.
-std::string Quoted(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
-
 // The technical text keeps "cannot <step> <path>: <reason>", which the log
 // reads; the planner reads the same in Polish with the system's own reason.
 [[noreturn]] void Unreadable(const char* step, const char* krok, const std::filesystem::path& path, int err) {
   throw EStreamError(
       std::string("cannot ") + step + " " + path.string() + ": " + std::strerror(err),
-      std::string("Nie udało się ") + krok + " pliku " + Quoted(path) + " (" + std::strerror(err) + ").");
+      std::string("Nie udało się ") + krok + " pliku " + QuotedName(path) + " (" + std::strerror(err) + ").");
 }
 
 [[noreturn]] void TooLarge(const std::string& technical, const std::filesystem::path& path) {
   throw EStreamError(technical,
-                     "Plik " + Quoted(path) + " jest większy niż jakikolwiek plik z danymi o szkole.");
+                     "Plik " + QuotedName(path) + " jest większy niż jakikolwiek plik z danymi o szkole.");
 }
 }  // namespace
+
+std::string QuotedName(const std::filesystem::path& path) { return "„" + path.string() + "”"; }
 
 std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& path, uint64_t limit,
                                                    const THeadCheck& head) {
@@ -51,7 +50,7 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
   if (::fstat(fd, &st) != 0) Unreadable("read", "odczytać", path, errno);
   if (S_ISDIR(st.st_mode))
     throw EStreamError("cannot read " + path.string() + ": " + std::strerror(EISDIR),
-                       Quoted(path) + " to folder, a nie plik.");
+                       QuotedName(path) + " to folder, a nie plik.");
   const bool regular = S_ISREG(st.st_mode);
   if (regular && uint64_t(st.st_size) > limit)
     TooLarge(path.string() + " is larger than any archive (" + std::to_string(st.st_size) + " bytes)", path);

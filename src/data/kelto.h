@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "data/uniwers.h"
@@ -58,6 +59,10 @@ class PlainFileLayer : public IFileLayer {
 };
 
 IFileLayer& DefaultFileLayer();
+
+// A file's name as the planner reads it in a sentence: between quotes, so
+// that a sentence's full stop is never taken for a part of it.
+std::string QuotedName(const std::filesystem::path& path);
 
 class TKeltoOdczyt : public TMemoryStream {
  public:
