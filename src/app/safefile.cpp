@@ -58,10 +58,9 @@ struct TOutcome {
 // A step that failed: the message in both words, and the step for a caller
 // that says where it tried.
 struct ESaveStep : EStreamError {
-  ESaveStep(const std::string& technical, const std::string& shown, const char* s, int e)
-      : EStreamError(technical, shown), step(s), err(e) {}
+  ESaveStep(const std::string& technical, const std::string& shown, const char* s, int err)
+      : EStreamError(technical, shown, err), step(s) {}
   const char* step;
-  int err;
 };
 
 [[noreturn]] void Fail(const char* step, const std::filesystem::path& path, int err,
@@ -598,8 +597,8 @@ std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& targ
       Replace(copy, nullptr, before, TWholeCheck(), 0600);
       return true;
     } catch (const ESaveStep& e) {
-      note(where, whereShown, copy.string() + " (" + e.step + "): " + strerrordesc_np(e.err),
-           std::string(StepShown(e.step)) + ": " + std::strerror(e.err));
+      note(where, whereShown, copy.string() + " (" + e.step + "): " + strerrordesc_np(e.SystemError()),
+           std::string(StepShown(e.step)) + ": " + std::strerror(e.SystemError()));
       return false;
     }
   };

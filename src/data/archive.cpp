@@ -1,5 +1,6 @@
 #include "data/archive.h"
 
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -252,14 +253,6 @@ TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& tra
   return result;
 }
 
-// The reason a copy could not be read, as the system gave it: the plain file
-// layer's technical text is "cannot <step> <path>: <reason>".
-std::string SystemReason(const std::string& technical) {
-  if (technical.rfind("cannot open ", 0) != 0 && technical.rfind("cannot read ", 0) != 0) return {};
-  const size_t colon = technical.rfind(": ");
-  return colon == std::string::npos ? std::string() : technical.substr(colon + 2);
-}
-
 // The copy of the file that an interrupted save kept, judged as a load would
 // judge it: read only up to an archive's size, and loaded into a set of its
 // own (the live objects stay). A copy that loads is the school as it was, one
@@ -277,9 +270,12 @@ TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
     shownReason = "za mało pamięci";
   } catch (const EStreamError& e) {
     reason = e.what();
-    shownReason = SystemReason(reason);
-    // Larger than any archive: it holds no school.
-    if (shownReason.empty()) judged = kDamaged;
+    // The system could not read it; else it is larger than any archive and
+    // holds no school.
+    if (e.SystemError() != 0)
+      shownReason = std::strerror(e.SystemError());
+    else
+      judged = kDamaged;
   } catch (const std::exception& e) {
     reason = e.what();
   }

@@ -22,12 +22,13 @@ struct FdCloser {
   ~FdCloser() { ::close(fd); }
 };
 
-// The technical text keeps "cannot <step> <path>: <reason>", which the log
-// reads; the planner reads the same in Polish with the system's own reason.
+// The technical text is "cannot <step> <path>: <reason>", for the log; the
+// planner reads the same in Polish with the system's own reason.
 [[noreturn]] void Unreadable(const char* step, const char* krok, const std::filesystem::path& path, int err) {
   throw EStreamError(
       std::string("cannot ") + step + " " + path.string() + ": " + std::strerror(err),
-      std::string("Nie udało się ") + krok + " pliku " + QuotedName(path) + " (" + std::strerror(err) + ").");
+      std::string("Nie udało się ") + krok + " pliku " + QuotedName(path) + " (" + std::strerror(err) + ").",
+      err);
 }
 
 [[noreturn]] void TooLarge(const std::string& technical, const std::filesystem::path& path) {
@@ -50,7 +51,7 @@ std::vector<uint8_t> PlainFileLayer::ReadFileBytes(const std::filesystem::path& 
   if (::fstat(fd, &st) != 0) Unreadable("read", "odczytać", path, errno);
   if (S_ISDIR(st.st_mode))
     throw EStreamError("cannot read " + path.string() + ": " + std::strerror(EISDIR),
-                       QuotedName(path) + " to folder, a nie plik.");
+                       QuotedName(path) + " to folder, a nie plik.", EISDIR);
   const bool regular = S_ISREG(st.st_mode);
   if (regular && uint64_t(st.st_size) > limit)
     TooLarge(path.string() + " is larger than any archive (" + std::to_string(st.st_size) + " bytes)", path);

@@ -15,15 +15,18 @@
 // A read past the end, a bad length byte or an impossible count: the load fails.
 // what() is the technical reason, for the log; `Shown()` what the planner
 // reads of it in the error window, in Polish (UTF-8), where the thrower has
-// one: the file layers say in plain words what happened to the file.
+// one: the file layers say in plain words what happened to the file, and
+// `SystemError()` the system's errno when a call of the system failed (else 0).
 struct EStreamError : std::runtime_error {
   using std::runtime_error::runtime_error;
-  EStreamError(const std::string& technical, std::string shown)
-      : std::runtime_error(technical), shown_(std::move(shown)) {}
+  EStreamError(const std::string& technical, std::string shown, int systemError = 0)
+      : std::runtime_error(technical), shown_(std::move(shown)), systemError_(systemError) {}
   const std::string& Shown() const { return shown_; }
+  int SystemError() const { return systemError_; }
 
  private:
   std::string shown_;
+  int systemError_ = 0;
 };
 
 class TStream {

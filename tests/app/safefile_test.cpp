@@ -611,7 +611,8 @@ class SeamDisk : public TSafeFileLayer {
 
   std::vector<uint8_t> ReadFileBytes(const fs::path& path, uint64_t limit, const THeadCheck& head) override {
     reads.emplace_back(path, limit);
-    if (refuseWholeReads) throw EStreamError("cannot open " + path.string() + ": " + std::strerror(EACCES));
+    if (refuseWholeReads)
+      throw EStreamError("cannot open " + path.string() + ": " + std::strerror(EACCES), "", EACCES);
     return TSafeFileLayer::ReadFileBytes(path, limit, head);
   }
 
