@@ -178,6 +178,27 @@ std::string Named(const char* noun, const std::filesystem::path& path) {
   return path.empty() ? std::string(noun) : noun + (" " + QuotedName(path));
 }
 
+// The versions a kind accepts as the planner reads them: "40–52, 55 i 56".
+std::string AcceptedVersionsText(int kind) {
+  std::vector<std::string> runs;
+  for (int v = 0; v <= 127; ++v) {
+    if (!IsAcceptedVersion(kind, int8_t(v))) continue;
+    int last = v;
+    while (last < 127 && IsAcceptedVersion(kind, int8_t(last + 1))) ++last;
+    // Two in a row are named each; a longer run by its ends.
+    if (last > v + 1) {
+      runs.push_back(std::to_string(v) + "–" + std::to_string(last));
+    } else {
+      for (int w = v; w <= last; ++w) runs.push_back(std::to_string(w));
+    }
+    v = last;
+  }
+  std::string text;
+  for (size_t i = 0; i < runs.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == runs.size() ? " i " : ", ") + runs[i];
+  return text;
+}
+
 struct TNote {
   std::string technical, shown;
 };
@@ -189,17 +210,19 @@ using TNoteOf = std::function<TNote()>;
 template <typename Step>
 void Attempt(TLoadResult& result, const std::filesystem::path& path, int kind, bool reading, bool empty,
              Step step) {
+  const std::string damaged =
+      Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
   try {
     step();
   } catch (const EKeltoError& e) {
     if (e.Code() == 4) {
       result.failure = "version " + std::to_string(result.version) + " is not one this program reads";
       result.shown = Named("Plik", path) + " jest w wersji " + std::to_string(result.version) +
-                     ", której ten program nie odczytuje (odczytuje wersje " +
-                     (kind == kArchiveSkorwel ? "55 i 56" : "40–52, 55 i 56") + ").";
+                     ", której ten program nie odczytuje (odczytuje wersje " + AcceptedVersionsText(kind) +
+                     ").";
     } else {
       result.failure = "message " + std::to_string(e.Code());
-      result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+      result.shown = damaged;
     }
   } catch (const std::bad_alloc&) {
     result.failure = "out of memory";
@@ -213,10 +236,10 @@ void Attempt(TLoadResult& result, const std::filesystem::path& path, int kind, b
     else if (empty)
       result.shown = Named("Plik", path) + " jest pusty.";
     else
-      result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+      result.shown = damaged;
   } catch (const std::exception& e) {
     result.failure = e.what();
-    result.shown = Named("Plik", path) + " jest uszkodzony albo nie jest plikiem z danymi o szkole.";
+    result.shown = damaged;
   }
 }
 
