@@ -63,12 +63,6 @@ fs::path HomeFolder() {
   return home ? fs::path(home) : fs::path();
 }
 
-bool SameEntry(const fs::path& a, const fs::path& b) {
-  struct stat x, y;
-  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
-}
-
 // The copy's place with its folder's links resolved, as an index link records it.
 fs::path Resolved(const fs::path& copy) {
   fs::path dir = copy.parent_path();
@@ -142,6 +136,17 @@ std::string RandomPart() {
   return s;
 }
 
+fs::path FolderOf(const fs::path& target) {
+  fs::path dir = target.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+bool SameEntry(const fs::path& a, const fs::path& b) {
+  struct stat x, y;
+  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
+         x.st_ino == y.st_ino;
+}
+
 TKeptCopies::TKeptCopies(TStatFile stat) : stat_(std::move(stat)) {}
 
 namespace {
@@ -187,8 +192,7 @@ fs::path TKeptCopies::BesideName(const fs::path& target, const TFileIdentity& id
   const uint64_t h = id.born ? Key(id) : IdentityHash({uint64_t(id.ino)});
   char buf[40];
   std::snprintf(buf, sizeof buf, ".tarm-%08x%s", unsigned(h), kSuffix);
-  fs::path dir = target.parent_path();
-  return (dir.empty() ? fs::path(".") : dir) / buf;
+  return FolderOf(target) / buf;
 }
 
 fs::path TKeptCopies::StateName(const fs::path& target, const TFileIdentity& id) {

@@ -94,6 +94,10 @@ class TKeptCopies {
   TStatFile stat_;
 };
 
+// The folder a file's name lies in ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& target);
+// Whether two names are one entry (links not followed).
+bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
 // Six random letters and digits, for a name no file has taken yet.
 std::string RandomPart();
 

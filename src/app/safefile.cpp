@@ -139,17 +139,6 @@ bool SameFile(const std::filesystem::path& name, int fd) {
          a.st_dev == b.st_dev;
 }
 
-std::filesystem::path FolderOf(const std::filesystem::path& target) {
-  std::filesystem::path dir = target.parent_path();
-  return dir.empty() ? std::filesystem::path(".") : dir;
-}
-
-bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b) {
-  struct stat x, y;
-  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
-}
-
 // A save killed before its rename leaves its named temporary file; the next
 // save of the same target removes those of its own pattern. A save holds a
 // lock on its temporary file until the rename, so only files whose lock can
