@@ -27,6 +27,16 @@ QWidget* OwnerOf(const QWidget& window, const QPointer<QWidget>& owner) {
   return o == &window ? nullptr : o;
 }
 
+// Whether the window system hands windows to a window manager, which takes
+// a window's owner only if it has the owner when it takes the window.
+bool UnderAWindowManager() {
+#ifdef TARM_XCB
+  return QGuiApplication::platformName() == QLatin1String("xcb");
+#else
+  return false;
+#endif
+}
+
 // The window system reads a window's owner only as it maps the window, and
 // a window manager knows an owner only while that one is mapped: a window
 // shown before its owner (or while the owner had another native window)
@@ -35,8 +45,7 @@ void TellWindowManager(QWindow& window, QWindow& owner) {
 #ifdef TARM_XCB
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   // The offscreen platform answers too, with no connection.
-  xcb_connection_t* c =
-      x11 && QGuiApplication::platformName() == QLatin1String("xcb") ? x11->connection() : nullptr;
+  xcb_connection_t* c = x11 && UnderAWindowManager() ? x11->connection() : nullptr;
   if (!c || !window.handle() || !owner.handle()) return;
   const auto id = xcb_window_t(owner.winId());
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
@@ -44,16 +53,6 @@ void TellWindowManager(QWindow& window, QWindow& owner) {
 #else
   (void)window;
   (void)owner;
-#endif
-}
-
-// Whether the window system hands windows to a window manager, which takes
-// a window's owner only if it has the owner when it takes the window.
-bool UnderAWindowManager() {
-#ifdef TARM_XCB
-  return QGuiApplication::platformName() == QLatin1String("xcb");
-#else
-  return false;
 #endif
 }
 
