@@ -88,6 +88,13 @@ class TOwnedWatch : public QObject {
         handle->installEventFilter(this);
         armed_ = true;
       }
+    } else if (owner_.isModal() && ((t == QEvent::MouseButtonPress && watched == owner_.windowHandle()) ||
+                                    (t == QEvent::WindowActivate && watched == &owner_))) {
+      // A window manager raising a modal window, on a press or as it
+      // activates it, puts it over the windows it owns (a non-modal owner
+      // keeps them above): they come back over it once it is raised.
+      QMetaObject::invokeMethod(
+          this, [this] { RaiseOwned(); }, Qt::QueuedConnection);
     } else if (t == QEvent::Expose && armed_ && watched == owner_.windowHandle() &&
                owner_.windowHandle()->isExposed()) {
       armed_ = false;
@@ -104,6 +111,7 @@ class TOwnedWatch : public QObject {
   bool armed_ = false;
 
   void Reassert();
+  void RaiseOwned();
 };
 
 // Lives as the window's child; gives the native window its transient parent
@@ -153,6 +161,10 @@ void TOwnedWatch::Reassert() {
   if (owner_.isVisible())
     for (const QPointer<QWidget>& w : waiting)
       if (w) w->show();
+  RaiseOwned();
+}
+
+void TOwnedWatch::RaiseOwned() {
   for (const QPointer<QWidget>& w : std::vector<QPointer<QWidget>>(owned_))
     if (w)
       if (TOwnerLink* link = LinkOf(*w)) link->Reassert(owner_);
