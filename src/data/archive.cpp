@@ -175,7 +175,12 @@ std::unique_ptr<TSchoolData> ReadCheckedSchool(TKeltoOdczyt& in, int kind, int8_
 // is as it was, and the copy an interrupted save kept, if one did.
 // "plik „…”", or the noun alone for an image that came from no file.
 std::string Named(const char* noun, const std::filesystem::path& path) {
-  return path.empty() ? std::string(noun) : noun + (" " + QuotedName(path));
+  std::string text = noun;
+  if (!path.empty()) {
+    text += ' ';
+    text += QuotedName(path);
+  }
+  return text;
 }
 
 // The versions a kind accepts as the planner reads them: "40–52, 55 i 56".
