@@ -1737,6 +1737,53 @@ std::string Filled(std::string text, const fs::path& file, const fs::path& copy)
   return text;
 }
 
+// The program's layer with one step failing once on the file itself, never
+// on the copy kept first: the first write, before a byte of it went, or the
+// shortening, flush or close after the whole image. The layer's own steps
+// after the failure (the file taken back to its length, closed) go through.
+class FileStepDisk : public TSafeFileLayer {
+ public:
+  enum Step { FirstWrite, Shorten, Sync, Close };
+  FileStepDisk(Step step, ino_t file) : step_(step), file_(file) {}
+
+ protected:
+  ssize_t WriteSome(int fd, const uint8_t* data, size_t n) override {
+    if (Fails(FirstWrite, fd)) return errno = ENOSPC, -1;
+    return TSafeFileLayer::WriteSome(fd, data, n);
+  }
+  int Truncate(int fd, off_t length) override {
+    if (Fails(Shorten, fd)) return errno = EIO, -1;
+    return TSafeFileLayer::Truncate(fd, length);
+  }
+  int Flush(int fd) override {
+    if (Fails(Sync, fd)) return errno = EIO, -1;
+    return TSafeFileLayer::Flush(fd);
+  }
+  int CloseFile(int fd) override {
+    const bool fails = Fails(Close, fd);
+    const int rc = TSafeFileLayer::CloseFile(fd);
+    if (fails) return errno = EIO, -1;
+    return rc;
+  }
+
+ private:
+  bool Fails(Step step, int fd) {
+    struct stat st;
+    if (failed_ || step != step_ || ::fstat(fd, &st) != 0 || st.st_ino != file_) return false;
+    failed_ = true;
+    return true;
+  }
+  Step step_;
+  ino_t file_;
+  bool failed_ = false;
+};
+
+std::function<std::unique_ptr<IFileLayer>(const fs::path&)> FailingOnFile(FileStepDisk::Step step) {
+  return [step](const fs::path& file) {
+    return std::unique_ptr<IFileLayer>(std::make_unique<FileStepDisk>(step, InodeOf(file)));
+  };
+}
+
 // What the planner reads when a save fails: whether the file on the disk is
 // unchanged or written in part, and only then (or where an earlier copy holds
 // the school of a file damaged already) which copy holds what.
@@ -1804,6 +1851,32 @@ TEST_F(SafeFileTest, TheSavesMessageSaysWhatBecameOfTheFile) {
        inPart + " Był on uszkodzony już przed zapisem, a kopii {C} nie można odczytać." + unsaved +
            " (zapis: No space left on device)",
        EarlierCopy},
+      // Unread, the copy is not called the school's.
+      {"torn before, nothing written, the earlier copy unreadable", &first, true, SchoolProfile::joint,
+       [&](const fs::path&) {
+         RoomUpTo(second.size() + 4096)();
+         auto disk = std::make_unique<SeamDisk>();
+         disk->refuseWholeReads = true;
+         return std::unique_ptr<IFileLayer>(std::move(disk));
+       },
+       unchanged + unsaved + " (rezerwacja miejsca: File too large)", EarlierCopy},
+      // The room taken for the larger school goes again: the file keeps its length.
+      {"room taken, the first write fails", &first, false, SchoolProfile::large,
+       FailingOnFile(FileStepDisk::FirstWrite), unchanged + unsaved + " (zapis: No space left on device)",
+       NoCopy},
+      // Every new byte went to the file, but not surely to the disk.
+      {"written whole, the shortening fails", &first, false, SchoolProfile::large,
+       FailingOnFile(FileStepDisk::Shorten),
+       inPart + kCopyShown + "{C}" + kRestoreShown + unsaved + " (skrócenie pliku: Input/output error)",
+       NewCopy},
+      {"written whole, the flush fails", &first, false, SchoolProfile::large,
+       FailingOnFile(FileStepDisk::Sync),
+       inPart + kCopyShown + "{C}" + kRestoreShown + unsaved + " (zapis na dysk: Input/output error)",
+       NewCopy},
+      {"written whole, the close fails", &first, false, SchoolProfile::large,
+       FailingOnFile(FileStepDisk::Close),
+       inPart + kCopyShown + "{C}" + kRestoreShown + unsaved + " (zamknięcie pliku: Input/output error)",
+       NewCopy},
       // Judged whole however large: read as a data file is, to the archive's limit.
       {"torn before, the earlier copy a school larger than any reader's buffer", &second, true,
        SchoolProfile::large, [](const fs::path& f) { return FullAt(f, 8192)(); },
