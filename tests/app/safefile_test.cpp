@@ -2506,4 +2506,59 @@ TEST_F(SafeFileTest, TargetsThatAreNoFilesAreRefusedAtOnce) {
   }
 }
 
+// A state folder its group or others may write lets another user put a file
+// where a copy goes or take the copy away: no copy goes there, and the save
+// refuses before it writes a byte. One only the user may write takes it.
+TEST_F(SafeFileTest, OnlyAStateFolderNoOneElseMayWriteTakesTheCopy) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool trusted;
+  } cases[] = {
+      {"the user's alone", 0700, true},
+      {"the group may read it", 0750, true},
+      {"the group may write it", 0770, false},
+      {"others may write it, the group not", 0707, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string tag = "trust" + std::to_string(n++);
+    const fs::path d = Folder(tag.c_str());
+    const fs::path file = d / "plan.tmr";
+    Write(file, first, 0640);
+    fs::create_hard_link(file, d / "link.tmr");
+    // The copy's name beside the file is taken: the state folder is the one place left.
+    fs::create_directory(TKeptCopies::BesideName(file, IdentityOf(file)));
+    const fs::path state = root / (tag + "-state") / "tarmino";
+    fs::create_directories(state);
+    ASSERT_EQ(::chmod(state.c_str(), c.mode), 0);
+    ::setenv("XDG_STATE_HOME", state.parent_path().c_str(), 1);
+    const std::vector<std::string> entries = Entries(d);
+
+    bool threw = false;
+    const std::string shown = SaveSchool(nullptr, file, SchoolProfile::large, 11, FullAt(file, 8192), threw);
+    ASSERT_TRUE(threw);
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+    if (c.trusted) {
+      EXPECT_EQ(copy.parent_path(), state);
+      EXPECT_EQ(Read(copy), first);
+      EXPECT_EQ(shown, "Nie można zapisać pliku " + Quoted(file) + "." + kInPartShown + kCopyShown +
+                           Quoted(copy) + kRestoreShown + kUnsavedShown +
+                           " (zapis: No space left on device)");
+    } else {
+      EXPECT_EQ(shown, "Nie można zapisać pliku " + Quoted(file) +
+                           ": przed zapisem trzeba zachować kopię pliku, a nie udało się jej zachować." +
+                           kUnchangedShown + kUnsavedShown +
+                           " (kopia obok pliku: nazwa kopii jest zajęta przez inny plik; w " +
+                           state.string() + ": inni mogą zapisywać w tym folderze)");
+      EXPECT_EQ(copy, fs::path());
+      EXPECT_EQ(Read(file), first);
+      EXPECT_EQ(Entries(d), entries);
+      EXPECT_EQ(Entries(state), std::vector<std::string>());
+    }
+  }
+}
+
 }  // namespace
