@@ -225,10 +225,14 @@ TEST(ComponentStream, DamagedStreamsAreStreamErrors) {
     EXPECT_THROW(ReadComponentStream(in, c), EStreamError);
   }
   std::vector<uint8_t> collection = good;
-  size_t items =
+  const size_t items =
       std::search(collection.begin(), collection.end(), std::begin("Items"), std::end("Items") - 1) -
       collection.begin();
-  collection[items + 5 + 1 + 2] = 6;  // an item that does not open with its list
+  // An item that does not open with its list; a stream without the list would
+  // put the byte past its end.
+  const size_t item = items + 5 + 1 + 2;
+  ASSERT_LT(item, collection.size()) << "the stream has no item list";
+  collection[item] = 6;
   TMemoryStream in(collection);
   TStreamedComponent c;
   EXPECT_THROW(ReadComponentStream(in, c), EStreamError);
