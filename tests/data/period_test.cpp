@@ -500,15 +500,20 @@ std::set<Mark> Shifted(const std::set<Mark>& marks, uint32_t s, bool inserted) {
 void PopulateEverySlot() {
   SchoolBuilder b;
   b.Teacher("Kowalski", 100).Teacher("Nowak", 100).Class("1a").Class("1b").Room("101").Room("sala gim.");
+  auto text = [](char kind, uint32_t s) {
+    std::string t(1, kind);
+    t += std::to_string(s);
+    return t;
+  };
   for (uint32_t s = 0; s < Dni->totalSlots; ++s) {
     const uint8_t cls = uint8_t(s % 2);
     b.Lesson(s, cls, uint8_t(s), uint8_t(s % 2), s % 3 == 2 ? kNone : uint8_t(s % 2));
     if (s % 2) b.Lesson(s, 1 - cls, uint8_t(s + 100), 1 - s % 2, 1 - s % 2);
     if (s % 3 == 0) b.TeacherBan(1, s).RoomBan(0, s);
     if (s % 4 == 1) b.ClassBan(0, s).ClassLock(1, s);
-    (*Nauczle)[s % 2].retusz.SetText("t" + std::to_string(s), s);
-    (*Oddzialy)[0].retusz.SetText("c" + std::to_string(s), s);
-    if (s % 2 == 0) (*Sale)[1].retusz.SetText("r" + std::to_string(s), s);
+    (*Nauczle)[s % 2].retusz.SetText(text('t', s), s);
+    (*Oddzialy)[0].retusz.SetText(text('c', s), s);
+    if (s % 2 == 0) (*Sale)[1].retusz.SetText(text('r', s), s);
   }
 }
 

@@ -70,7 +70,11 @@ const char* KindName(IndexKind k) {
   return "?";
 }
 
-std::string Name(char prefix, int j) { return std::string(1, prefix) + std::to_string(j); }
+std::string Name(char prefix, int j) {
+  std::string name(1, prefix);
+  name += std::to_string(j);
+  return name;
+}
 
 Bytes Items(const TDysp& d, uint32_t s) { return d.slots.at(s).items.data; }
 

@@ -211,7 +211,11 @@ TEST_F(SummaryWindowTest, ManyTiesKeepTheirOrder) {
   SchoolBuilder builder;
   builder.Period(1, 4).Teacher("Kowalski").Subject("Matematyka");
   constexpr int kClasses = 40;
-  for (int k = 0; k < kClasses; ++k) builder.Class(("k" + std::to_string(k)).c_str());
+  for (int k = 0; k < kClasses; ++k) {
+    std::string name = "k";
+    name += std::to_string(k);
+    builder.Class(name.c_str());
+  }
   // Hours 1, 2 and 3 in turn.
   for (int k = 0; k < kClasses; ++k) builder.Cell(uint8_t(k), 0, uint8_t(1 + k % 3), 0);
   w->ShowForResource(kTeacher, 0, kNone, kNone);

@@ -131,7 +131,8 @@ TEST_F(TimetableTest, AJointLessonOfMoreClassesThanStripsKeepsToTheCell) {
   b.Period(1, 2).Teacher("Kowalski").Room("Aula").Subject("Religia");
   std::vector<std::string> names;
   for (uint8_t k = 0; k < kClasses; ++k) {
-    names.push_back("k" + std::to_string(k + 1));
+    names.emplace_back("k");
+    names.back() += std::to_string(k + 1);
     b.Class(names.back().c_str());
     b.Cell(k, 0, 1, 0, 0);
   }

@@ -235,7 +235,11 @@ TEST_F(SubjectsWindowTest, TheClassPickListOffersOnlyClassesStandingNowhere) {
 TEST_F(SubjectsWindowTest, GroupsBeyondTheMatrixAreKeptThroughAnEdit) {
   // 25 groups; the first of 17 classes, the others pairs.
   SchoolBuilder().Period(1, 3);
-  for (int k = 0; k < 70; ++k) SchoolBuilder().Class(("k" + std::to_string(k)).c_str());
+  for (int k = 0; k < 70; ++k) {
+    std::string name = "k";
+    name += std::to_string(k);
+    SchoolBuilder().Class(name.c_str());
+  }
   SchoolBuilder().Subject("Religia");
   Groups groups;
   groups.push_back({});

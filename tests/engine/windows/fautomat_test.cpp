@@ -269,7 +269,11 @@ TEST_F(AutomatWindowTest, TypingANameStopsAtTwentyCharacters) {
 }
 
 TEST_F(AutomatWindowTest, DodajOffersUpToAHundredJobsBeforeTheCursorRow) {
-  for (int i = 0; i < 98; ++i) Automat->items.push_back(ClassJob(0, ("J" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 98; ++i) {
+    std::string name = "J";
+    name += std::to_string(i);
+    Automat->items.push_back(ClassJob(0, name.c_str()));
+  }
   Show([&](Tffautomat& a) {
     a.CellEdi1->SetCurY(5);
     int offered = 0;

@@ -73,7 +73,7 @@ TEST_F(GridPaintTest, StripCountsOutsideTheRangeAreHeldToIt) {
   grid->SetIly(1);
   grid->OnOczko = [&](TCellEdiModel&, int, int, TTekstOczka& a) {
     a.Count = count;
-    for (auto& t : a.Text) t = "t";
+    a.Text.fill("t");
   };
   struct Case {
     int count;
