@@ -1,8 +1,10 @@
 #include "app/plosa.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <memory>
 
 #include "app/safefile.h"
@@ -18,6 +20,10 @@ namespace {
 
 std::filesystem::path ToPath(const QString& name) {
   return std::filesystem::path(QFile::encodeName(name).toStdString());
+}
+
+QString FromPath(const std::filesystem::path& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path.string()));
 }
 
 template <typename Record>
@@ -53,6 +59,16 @@ QStringList QtNameFilters(const char* filterUtf8) {
   return out;
 }
 
+namespace {
+// The first "text|pattern" pair whose patterns take the file name, or -1.
+qsizetype FilterTaking(const char* filterUtf8, const QString& fileName) {
+  const QStringList parts = ToQ(PL(filterUtf8)).split(QLatin1Char('|'));
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+    if (QDir::match(parts[i + 1], fileName)) return i / 2;
+  return -1;
+}
+}  // namespace
+
 Tfplosa::Tfplosa(const QString& dir) : programDir(dir), files(&SafeFileLayer()) {
   if (programDir.isEmpty()) programDir = QCoreApplication::applicationDirPath();
   if (!programDir.endsWith(QLatin1Char('/'))) programDir += QLatin1Char('/');
@@ -63,7 +79,7 @@ bool Tfplosa::SetExampleFile() {
   return true;
 }
 
-QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString& current) {
+QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString& current, bool shown) {
   QFileDialog dialog(dialogOwner, ToQ(PL(spec.title)));
   // Qt's own dialog, so that it runs through the modal seam like every other.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -72,6 +88,12 @@ QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilters(QtNameFilters(spec.filter));
   dialog.setDefaultSuffix(QString::fromLatin1(spec.defaultExt));
+  if (shown) {
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    const QStringList filters = dialog.nameFilters();
+    const qsizetype taking = FilterTaking(spec.filter, QFileInfo(current).fileName());
+    if (taking >= 0 && taking < filters.size()) dialog.selectNameFilter(filters[taking]);
+  }
   // Qt's Polish translation names the save button "Zachowaj"; the program's
   // own word for saving is "Zapisz".
   if (save) dialog.setLabelText(QFileDialog::Accept, ToQ(PL("Zapisz")));
@@ -86,8 +108,12 @@ QString Tfplosa::RunDialog(const TFileDialogSpec& spec, bool save, const QString
 
 bool Tfplosa::Open(int kind) {
   const bool skorwel = kind == kArchiveSkorwel;
-  QString name =
-      RunDialog(skorwel ? kOpenDialog2 : kOpenDialog1, false, skorwel ? openFileName2 : openFileName1);
+  // The copy lies under a hidden name, often in a hidden folder: offered
+  // chosen and shown, one acceptance loads it.
+  if (!offeredCopy_.isEmpty() && !QFileInfo(offeredCopy_).isFile()) offeredCopy_ = offeredFor_ = QString();
+  const bool offer = !skorwel && !offeredCopy_.isEmpty();
+  const QString& current = offer ? offeredCopy_ : skorwel ? openFileName2 : openFileName1;
+  QString name = RunDialog(skorwel ? kOpenDialog2 : kOpenDialog1, false, current, offer);
   if (name.isEmpty()) return false;
   (skorwel ? openFileName2 : openFileName1) = name;
   return Load(kind);
@@ -101,11 +127,20 @@ bool Tfplosa::Load(int kind) {
   GatherWindowRecords();
   TEditScope edit(TEditScope::Unmarked);
   TLoadResult result = LoadArchiveFile(ToPath(name), kind, records, *files);
+  const bool copyLoaded =
+      result && kind == kArchiveOwn && !offeredCopy_.isEmpty() && QFileInfo(name) == QFileInfo(offeredCopy_);
+  const QString damaged = offeredFor_;
+  // Only a copy that holds the school is offered; any other load ends the offer.
+  offeredCopy_ = result ? QString() : FromPath(result.keptCopy);
+  offeredFor_ = offeredCopy_.isEmpty() ? QString() : name;
   if (!result) return false;
   edit.Changed(TChange::SchoolReplaced, TEditScope::Counted);
   if (kind == kArchiveOwn) {
     if (result.trailerRead) ApplyWindowRecords(result.newRecordsRead);
-    saveFileName = name;
+    // The copy stands in for the damaged file: saving it there restores the
+    // file, and the save that succeeds takes the copy away.
+    if (copyLoaded) openFileName1 = damaged;
+    saveFileName = copyLoaded ? damaged : name;
   }
   return true;
 }

@@ -75,11 +75,14 @@ class Tfplosa {
 
   bool SetExampleFile();
   // Kind 1: the timetable file dialog, kind 5: the Skorwel one; then Load.
-  // False when cancelled or when the load failed.
+  // False when cancelled or when the load failed. After a failed load that
+  // named a copy holding the school, kind 1's dialog offers that copy, shown
+  // although its name and folder are hidden.
   bool Open(int kind);
   // Loads OpenDialog1's file (kind 1) or OpenDialog2's (kind 5). The school
   // and every window record change only when the whole file was read; a
-  // failure has been reported and leaves everything as it was.
+  // failure has been reported and leaves everything as it was. The offered
+  // copy, once loaded, is saved under the damaged file's name.
   bool Load(int kind);
   // Writes the whole archive to SaveDialog1's file; with no file name yet that
   // is a failure (message 3). The old file is replaced only by a complete one.
@@ -97,7 +100,14 @@ class Tfplosa {
 
  private:
   // Runs a file dialog through the modal seam; the chosen name, or empty.
-  QString RunDialog(const TFileDialogSpec& spec, bool save, const QString& current);
+  // `shown`: hidden files listed and the first filter that takes `current`
+  // chosen, so that the file offered is in the list.
+  QString RunDialog(const TFileDialogSpec& spec, bool save, const QString& current, bool shown = false);
+
+  // The copy the last failed load named as holding the school, and the
+  // damaged file it is a copy of; empty once used or after another load.
+  QString offeredCopy_;
+  QString offeredFor_;
 };
 
 extern TOwned<Tfplosa> fplosa;

@@ -206,6 +206,7 @@ std::string AcceptedVersionsText(int kind) {
 
 struct TNote {
   std::string technical, shown;
+  std::filesystem::path whole = {};  // the copy named as holding the school
 };
 using TNoteOf = std::function<TNote()>;
 
@@ -256,6 +257,7 @@ void ReportFailure(TLoadResult& result, int kind, const TNoteOf& note) {
     const TNote n = note();
     result.failure += n.technical;
     if (!n.shown.empty()) result.shown += " " + n.shown;
+    result.keptCopy = n.whole;
   }
   EKeltoError(kind == kArchiveSkorwel ? 2 : 1, true, result.failure, result.shown);
 }
@@ -318,7 +320,8 @@ TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
               save + " zachował kopię pliku sprzed zapisu: " + QuotedName(copy) +
                   ". Otwórz tę kopię poleceniem „Odczytaj wszystko” i zapisz ją poleceniem „Zapisz pod nową "
                   "nazwą” jako " +
-                  QuotedName(path) + "."};
+                  QuotedName(path) + ".",
+              copy};
     case kDamaged:
       return {
           "; an interrupted save kept the bytes of a file already damaged: " + copy.string() + keptAt,

@@ -61,6 +61,9 @@ struct TLoadResult {
   bool newRecordsRead = false;  // and so did ffautomat's layout, the HTML settings and ffplansal's layout
   std::string failure;          // why it failed, for the log
   std::string shown;            // the same in the planner's words (Polish, UTF-8), for the error window
+  // A failed load's copy of the file that an interrupted save kept and that
+  // holds the school, as `shown` names it; empty when there is none.
+  std::filesystem::path keptCopy;
   explicit operator bool() const { return ok; }
 };
 
