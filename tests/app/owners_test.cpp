@@ -637,6 +637,41 @@ TEST_F(OwnersAfterReopeningTest, TheRoomsListEndsAboveTheListAfterEveryRestackOf
   }
 }
 
+// The rooms list closed alone (as a window manager closes a window) while
+// the list stays comes back as the list's cursor goes to another variant:
+// its owner is on screen already, so no exposure of it is waited for.
+TEST_F(OwnersAfterReopeningTest, TheRoomsListShowsAgainForAnotherVariantAfterItWasClosed) {
+  if (UnderAWindowManager()) {
+    ASSERT_TRUE(x.Connected());
+  }
+  // A second subject still to place: two variants for the cell.
+  SchoolBuilder().Subject("Fizyka").Cell(0, 1, 2, 0, 0);
+  OpenPlan();
+  ffplan->CheckBox1->setChecked(false);
+  ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+  bool asked = false;
+  modal::Arm([&](QDialog& d) {
+    asked = true;
+    EXPECT_TRUE(WaitExposed(d));
+    EXPECT_TRUE(WaitExposed(*fflistac));
+    EXPECT_GE(fflistab->List().Count(), 2u) << "one variant only: no other row to go to";
+    EXPECT_EQ(fflistac->variantRow, 0);
+    fflistac->close();
+    EXPECT_FALSE(fflistac->isVisible());
+    QApplication::processEvents();
+    fflistab->CellEdi1->SetCurY(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return fflistac->isVisible(); }, 3000)) << "the rooms list stays closed";
+    EXPECT_EQ(fflistac->variantRow, 1);
+    EXPECT_TRUE(WaitExposed(*fflistac));
+    ExpectAbove({{"its rooms", fflistac, fflistab}});
+    fflistab->Button2->click();
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(fflistac->isVisible());
+}
+
 // The plan's windows are brought above it once a showing of the plan, not
 // at every uncovering of it: a window of another program the user raised
 // over them stays above them when it is moved off the plan.
