@@ -1,7 +1,7 @@
 # The Debian packages the build needs; sourced by the run and test commands.
 TARM_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev
-  clang libclang-rt-14-dev lld xvfb xauth openbox libxcb1-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation poppler-utils
+  clang libclang-rt-14-dev lld xvfb xauth openbox libxcb1-dev libxcb-xtest0-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation poppler-utils
   qt6-translations-l10n acl)
 
 install_missing() {

@@ -4,6 +4,7 @@
 // as it was designed. Whether the window manager stacks them so is seen
 // under a real one (Xvfb and openbox), where the plan opens again.
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -265,12 +266,120 @@ class XView {
     xcb_flush(c_.get());
   }
 
+  // Input as a user gives it, through the X server (its XTest extension).
+  bool CanFakeInput() const {
+    const xcb_query_extension_reply_t* e = xcb_get_extension_data(c_.get(), &xcb_test_id);
+    return e && e->present;
+  }
+  // A press and release of the key that types the character.
+  bool TypeKey(char typed) {
+    const xcb_keycode_t key = KeyCode(uint32_t(uint8_t(typed)));
+    if (!key) return false;
+    FakeInput(XCB_KEY_PRESS, key, QPoint());
+    FakeInput(XCB_KEY_RELEASE, key, QPoint());
+    return true;
+  }
+  // A press and release of the left button at a point of the screen.
+  void Click(const QPoint& at) {
+    FakeInput(XCB_MOTION_NOTIFY, 0, at);
+    FakeInput(XCB_BUTTON_PRESS, 1, at);
+    FakeInput(XCB_BUTTON_RELEASE, 1, at);
+  }
+
+  // What an application sends to have its window activated (source 1), as
+  // Qt does at a showing and when a window blocked by a modal one is given
+  // the focus.
+  void RequestActivation(uint32_t window, uint32_t active) {
+    const uint32_t data[] = {1, ServerTime(), active, 0, 0};
+    SendToRoot(window, Atom("_NET_ACTIVE_WINDOW"), data);
+  }
+  // Returns once the window manager has handled every request this
+  // connection sent before: it answers a request for a window's frame
+  // extents, on a window of this connection's, in turn.
+  bool SyncWithWindowManager() {
+    const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+    const uint32_t data[5] = {};
+    SendToRoot(Helper(), Atom("_NET_REQUEST_FRAME_EXTENTS"), data);
+    return QTest::qWaitFor([&] { return NextPropertyChange(extents); }, 5000);
+  }
+
  private:
   std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c_;
+  xcb_window_t helper_ = 0;
 
-  xcb_atom_t Atom(const char* name) const {
+  xcb_window_t Root() const { return xcb_setup_roots_iterator(xcb_get_setup(c_.get())).data->root; }
+  // An unmapped window of this connection's, told of its property changes.
+  xcb_window_t Helper() {
+    if (helper_) return helper_;
+    helper_ = xcb_generate_id(c_.get());
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c_.get(), XCB_COPY_FROM_PARENT, helper_, Root(), 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c_.get());
+    return helper_;
+  }
+  // Whether a change of the helper's property came; the events before it go.
+  bool NextPropertyChange(xcb_atom_t property) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_.get())) {
+      const bool seen = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                        reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == property;
+      free(e);
+      if (seen) return true;
+    }
+    return false;
+  }
+  // The server's time now, from a change of the helper's property.
+  uint32_t ServerTime() {
+    const xcb_atom_t stamp = Atom("TARM_TEST_TIME", true);
+    xcb_change_property(c_.get(), XCB_PROP_MODE_APPEND, Helper(), stamp, XCB_ATOM_STRING, 8, 0, nullptr);
+    xcb_flush(c_.get());
+    while (xcb_generic_event_t* e = xcb_wait_for_event(c_.get())) {
+      const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+      const bool error = e->response_type == 0;
+      const bool seen = (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY && p->atom == stamp;
+      const uint32_t time = p->time;
+      free(e);
+      if (seen) return time;
+      if (error) break;
+    }
+    return XCB_CURRENT_TIME;
+  }
+  void SendToRoot(uint32_t window, xcb_atom_t type, const uint32_t (&data)[5]) {
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window;
+    m.type = type;
+    std::copy(std::begin(data), std::end(data), m.data.data32);
+    xcb_send_event(c_.get(), 0, Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&m));
+    xcb_flush(c_.get());
+  }
+  void FakeInput(uint8_t type, uint8_t detail, const QPoint& at) {
+    xcb_test_fake_input(c_.get(), type, detail, XCB_CURRENT_TIME, Root(), int16_t(at.x()), int16_t(at.y()),
+                        0);
+    xcb_flush(c_.get());
+  }
+  // The key whose first symbol is the keysym (a Latin-1 character's own).
+  xcb_keycode_t KeyCode(uint32_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(c_.get());
+    const uint8_t count = uint8_t(setup->max_keycode - setup->min_keycode + 1);
+    const std::unique_ptr<xcb_get_keyboard_mapping_reply_t, void (*)(void*)> r(
+        xcb_get_keyboard_mapping_reply(
+            c_.get(), xcb_get_keyboard_mapping(c_.get(), setup->min_keycode, count), nullptr),
+        free);
+    if (!r || !r->keysyms_per_keycode) return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(r.get());
+    for (int k = 0; k < count; ++k)
+      if (syms[k * r->keysyms_per_keycode] == keysym) return xcb_keycode_t(setup->min_keycode + k);
+    return 0;
+  }
+
+  xcb_atom_t Atom(const char* name, bool make = false) const {
     const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> r(
-        xcb_intern_atom_reply(c_.get(), xcb_intern_atom(c_.get(), 1, uint16_t(strlen(name)), name), nullptr),
+        xcb_intern_atom_reply(c_.get(), xcb_intern_atom(c_.get(), !make, uint16_t(strlen(name)), name),
+                              nullptr),
         free);
     return r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
   }
@@ -448,6 +557,119 @@ TEST_F(OwnersAfterReopeningTest, TheRoomsListStandsAboveTheVariantListAtEveryOpe
       EXPECT_FALSE(fflistac->isVisible());
     }
   }
+}
+
+// As a planner opens the list: P typed on the plan and presses into the list
+// reach the program through the X server, and the list is modal, as exec()
+// shows it outside tests. A window manager raising a modal window can put it
+// over its rooms: as it activates the list once more (what the program asks
+// for again when the plan, blocked by the list, loses the focus), already
+// active, so that no activation follows, or as a press brings the list
+// forward. Every time the rooms end above the list.
+TEST_F(OwnersAfterReopeningTest, TheRoomsListEndsAboveTheListAfterEveryRestackOfIt) {
+  if (!UnderAWindowManager()) {
+    GTEST_SKIP() << "only a window manager restacks the windows";
+  }
+  ASSERT_TRUE(x.Connected());
+  ASSERT_TRUE(x.CanFakeInput()) << "the X server takes no input from clients";
+  OpenPlan();
+  ffplan->CheckBox1->setChecked(false);
+  fflistab->setWindowModality(Qt::ApplicationModal);  // the window is made anew for the next test
+  int presses = 0;
+  struct TPresses : QObject {
+    int& n;
+    explicit TPresses(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonPress) ++n;
+      return false;
+    }
+  } pressCounter(presses);
+  for (int opening = 0; opening < 10; ++opening) {
+    SCOPED_TRACE(opening);
+    Activate(*ffplan);
+    ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+    ffplan->CellEdi1->setFocus();
+    bool asked = false;
+    modal::Arm([&](QDialog& d) {
+      asked = true;
+      EXPECT_TRUE(d.isModal());
+      EXPECT_TRUE(WaitExposed(d));
+      EXPECT_TRUE(WaitExposed(*fflistac));
+      const auto roomsAbove = [&] {
+        const std::vector<uint32_t> stacking = x.Stacking();
+        return Position(stacking, d) >= 0 && Position(stacking, *fflistac) > Position(stacking, d);
+      };
+      EXPECT_TRUE(QTest::qWaitFor(roomsAbove, 5000)) << "the rooms came under the list";
+      EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+      {
+        SCOPED_TRACE("its activation asked for again");
+        x.RequestActivation(uint32_t(d.winId()), uint32_t(d.winId()));
+        EXPECT_TRUE(x.SyncWithWindowManager());
+        EXPECT_TRUE(QTest::qWaitFor(roomsAbove, 3000)) << "the rooms stay under the list";
+      }
+      {
+        SCOPED_TRACE("a press into the list");
+        // On the list's panel, off its buttons, legend and the rooms list.
+        const QPoint at = d.mapToGlobal(QPoint(d.width() - 8, d.height() - 8));
+        EXPECT_EQ(d.childAt(d.mapFromGlobal(at)), fflistab->Panel1);
+        EXPECT_FALSE(fflistac->frameGeometry().contains(at));
+        const int before = presses;
+        d.windowHandle()->installEventFilter(&pressCounter);
+        x.Click(at);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return presses > before; }, 3000)) << "the press did not come";
+        d.windowHandle()->removeEventFilter(&pressCounter);
+        EXPECT_TRUE(x.SyncWithWindowManager());
+        EXPECT_TRUE(QTest::qWaitFor(roomsAbove, 3000)) << "the rooms stay under the list";
+      }
+      ExpectAbove({{"its rooms", fflistac, fflistab}});
+      // Cancelled, so that the lesson is still there to be placed.
+      fflistab->Button2->click();
+      return int(QDialog::Rejected);
+    });
+    ASSERT_TRUE(x.TypeKey('p'));
+    const bool opened = QTest::qWaitFor([&] { return asked; }, 10000);
+    EXPECT_TRUE(opened) << "P did not open the list";
+    if (!opened) {
+      modal::Reset();  // its answer holds this opening's locals
+      break;
+    }
+    EXPECT_FALSE(fflistac->isVisible());
+  }
+}
+
+// The rooms list closed alone (as a window manager closes a window) while
+// the list stays comes back as the list's cursor goes to another variant:
+// its owner is on screen already, so no exposure of it is waited for.
+TEST_F(OwnersAfterReopeningTest, TheRoomsListShowsAgainForAnotherVariantAfterItWasClosed) {
+  if (UnderAWindowManager()) {
+    ASSERT_TRUE(x.Connected());
+  }
+  // A second subject still to place: two variants for the cell.
+  SchoolBuilder().Subject("Fizyka").Cell(0, 1, 2, 0, 0);
+  OpenPlan();
+  ffplan->CheckBox1->setChecked(false);
+  ffplan->CellEdi1->SetSelection({1, 2, 1, 2});
+  bool asked = false;
+  modal::Arm([&](QDialog& d) {
+    asked = true;
+    EXPECT_TRUE(WaitExposed(d));
+    EXPECT_TRUE(WaitExposed(*fflistac));
+    EXPECT_GE(fflistab->List().Count(), 2u) << "one variant only: no other row to go to";
+    EXPECT_EQ(fflistac->variantRow, 0);
+    fflistac->close();
+    EXPECT_FALSE(fflistac->isVisible());
+    QApplication::processEvents();
+    fflistab->CellEdi1->SetCurY(1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return fflistac->isVisible(); }, 3000)) << "the rooms list stays closed";
+    EXPECT_EQ(fflistac->variantRow, 1);
+    EXPECT_TRUE(WaitExposed(*fflistac));
+    ExpectAbove({{"its rooms", fflistac, fflistab}});
+    fflistab->Button2->click();
+    return int(QDialog::Rejected);
+  });
+  QTest::keyClick(ffplan->CellEdi1, Qt::Key_P);
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(fflistac->isVisible());
 }
 
 // The plan's windows are brought above it once a showing of the plan, not
