@@ -93,13 +93,3 @@ class TKeptCopies {
                 const TFileIdentity& id, std::vector<TKeptCopy>& found) const;
   TStatFile stat_;
 };
-
-// The folder a file's name lies in ("." for a bare name).
-std::filesystem::path FolderOf(const std::filesystem::path& target);
-// Whether two names are one entry (links not followed).
-bool SameEntry(const std::filesystem::path& a, const std::filesystem::path& b);
-// Six random letters and digits, for a name no file has taken yet.
-std::string RandomPart();
-
-// Whether the file holds exactly `bytes`.
-bool FileHolds(const std::filesystem::path& p, const std::vector<uint8_t>& bytes);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/diskentry.h"
 #include "data/archive.h"
 
 namespace {
