@@ -152,13 +152,17 @@ fs::path TKeptCopies::OldCacheFolder() {
   return home.empty() ? home : home / ".cache" / "tarmino";
 }
 
-fs::path TKeptCopies::BesideName(const fs::path& target, const TFileIdentity& id) {
+std::string TKeptCopies::BesideFileName(const TFileIdentity& id) {
   // Beside one of its names the copy is on the file's own disk, whose device
   // number the copy itself gives: the name leaves it out, as it can change.
   const uint64_t h = id.born ? Key(id) : IdentityHash({uint64_t(id.ino)});
   char buf[40];
   std::snprintf(buf, sizeof buf, ".tarm-%08x%s", unsigned(h), kSuffix);
-  return FolderOf(target) / buf;
+  return buf;
+}
+
+fs::path TKeptCopies::BesideName(const fs::path& target, const TFileIdentity& id) {
+  return FolderOf(target) / BesideFileName(id);
 }
 
 fs::path TKeptCopies::StateName(const fs::path& target, const TFileIdentity& id) {
@@ -195,7 +199,7 @@ void TKeptCopies::AddIndexed(const fs::path& folder, const TFileIdentity& id,
   // file's own disk: another user may have put a file under that name since.
   if (!id.born) return;
   const std::string name = kIndexPrefix + Hex(Key(id), 16);
-  const std::string copyName = BesideName({}, id).filename().string();
+  const std::string copyName = BesideFileName(id);
   EachEntry(folder, [&](const std::string& entry) {
     if (entry != name &&
         !(entry.size() == name.size() + 7 && entry.compare(0, name.size() + 1, name + "-") == 0))

@@ -77,6 +77,8 @@ class TKeptCopies {
 
   // The names, for the layer and its tests.
   static std::filesystem::path BesideName(const std::filesystem::path& target, const TFileIdentity& id);
+  // That copy's name without its folder.
+  static std::string BesideFileName(const TFileIdentity& id);
   static std::filesystem::path StateName(const std::filesystem::path& target, const TFileIdentity& id);
   static std::filesystem::path IndexName(const TFileIdentity& id);
   // $XDG_STATE_HOME/tarmino (an absolute one), else ~/.local/state/tarmino.
