@@ -130,9 +130,11 @@ bool FromStatx(int rc, const struct statx& sx, TFileIdentity& id) {
 }
 }  // namespace
 
-bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id) const {
+bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id, mode_t* type) const {
   struct statx sx {};
-  return FromStatx(stat_(AT_FDCWD, file.c_str(), 0, sx), sx, id);
+  if (!FromStatx(stat_(AT_FDCWD, file.c_str(), 0, sx), sx, id)) return false;
+  if (type) *type = (sx.stx_mask & STATX_TYPE) ? mode_t(sx.stx_mode & S_IFMT) : 0;
+  return true;
 }
 
 bool TKeptCopies::IdentityOf(int fd, TFileIdentity& id) const {

@@ -42,8 +42,9 @@ class TKeptCopies {
   explicit TKeptCopies(TStatFile stat);
 
   // The identity of a file by name (links followed) or descriptor; false
-  // with errno when it cannot be had.
-  bool IdentityOf(const std::filesystem::path& file, TFileIdentity& id) const;
+  // with errno when it cannot be had. `type`, where asked, gets the file's
+  // type bits (0 when the system gave none).
+  bool IdentityOf(const std::filesystem::path& file, TFileIdentity& id, mode_t* type = nullptr) const;
   bool IdentityOf(int fd, TFileIdentity& id) const;
 
   // Every copy of this user kept for the file `id` named `target`: beside

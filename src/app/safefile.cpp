@@ -197,7 +197,7 @@ std::string TSafeFileLayer::TempPrefix(const std::filesystem::path& target) {
 }
 
 int TSafeFileLayer::StatFile(int dirfd, const char* path, int flags, struct statx& sx) {
-  return ::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx);
+  return ::statx(dirfd, path, flags, STATX_TYPE | STATX_INO | STATX_BTIME, &sx);
 }
 
 TKeptCopies TSafeFileLayer::Copies() {
@@ -209,9 +209,9 @@ TKeptCopies TSafeFileLayer::Copies() {
 std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
   const std::filesystem::path target = FinalSaveTarget(path);
   const TKeptCopies copies = Copies();
-  struct stat st;
   TFileIdentity id;
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !copies.IdentityOf(target, id)) return {};
+  mode_t type = 0;
+  if (!copies.IdentityOf(target, id, &type) || !S_ISREG(type)) return {};
   const std::vector<TKeptCopy> kept = copies.Find(target, id);
   const TKeptCopy* newest = TKeptCopies::Newest(kept);
   return newest ? newest->path : std::filesystem::path();
