@@ -83,6 +83,16 @@ void EachEntry(const fs::path& folder, F f) {
   ::closedir(d);
 }
 
+// Whether an index link's copy is surely gone: its folder is there and no
+// longer holds it. A folder that is not there (a disk unplugged) may come
+// back with the copy.
+bool CopyGone(const fs::path& copy) {
+  struct stat st;
+  if (::lstat(copy.c_str(), &st) == 0 || errno != ENOENT) return false;
+  const fs::path dir = copy.parent_path();
+  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The state folder, made 0700 where it is missing (its parents too); empty
 // with the reason (technical, naming the folder, and the planner's) when it
 // cannot be had or another user could reach into it.
@@ -318,9 +328,8 @@ void TKeptCopies::Index(const fs::path& copy, const TFileIdentity& id) const {
     const fs::path to = fs::read_symlink(entry, ec);
     if (!ec && to == where) return;
     // A link whose copy is gone (removed by hand) gives way; one that leads
-    // to a copy that stays keeps it found.
-    struct stat st;
-    if (!ec && !Own(to, st)) {
+    // to a copy that stays, or into a folder that is not there, keeps it found.
+    if (!ec && CopyGone(to)) {
       ::unlink(entry.c_str());
       if (::symlink(where.c_str(), entry.c_str()) == 0 || errno != EEXIST) return;
     }
@@ -339,10 +348,9 @@ bool TKeptCopies::Drop(const TKeptCopy& copy,
       if (entry.compare(0, sizeof kIndexPrefix - 1, kIndexPrefix) != 0) return;
       std::error_code ec;
       const fs::path to = fs::read_symlink(folder / entry, ec);
-      // Its own link, or one left leading nowhere; never one to a copy that stays.
-      struct stat st;
-      if (!ec && ((!where.empty() && to == where) || ::lstat(to.c_str(), &st) != 0))
-        ::unlink((folder / entry).c_str());
+      // Its own link, or one whose copy is gone; never one to a copy that
+      // stays or may come back.
+      if (!ec && ((!where.empty() && to == where) || CopyGone(to))) ::unlink((folder / entry).c_str());
     });
   return true;
 }

@@ -69,11 +69,13 @@ class TKeptCopies {
                                    const std::vector<uint8_t>& bytes, std::string& why,
                                    std::string& whyShown) const;
   // Records a copy just kept beside the file, for its names in other folders.
+  // A link already under the name gives way only where its copy is gone.
   void Index(const std::filesystem::path& copy, const TFileIdentity& id) const;
 
   // Removes the copy if it may go: surely this file's, or holding one of
   // `elsewhere` (bytes the file or another copy now holds); and the index
-  // links that led to it. True when it went.
+  // links that led to it, with those whose copy is gone from a folder that
+  // is there. True when it went.
   bool Drop(const TKeptCopy& copy, const std::vector<const std::vector<uint8_t>*>& elsewhere) const;
 
   // The names, for the layer and its tests.

@@ -1626,6 +1626,120 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
   }
 }
 
+// The load's detail through a layer whose identities `identity` rewrites, as the user.
+std::string LoadDetailSeen(const Nobody* user, const fs::path& file,
+                           const std::function<void(struct statx&)>& identity) {
+  return AsUser(user, [&] {
+    SeamDisk disk;
+    disk.identity = identity;
+    return LoadDetail(file, disk);
+  });
+}
+
+// The index link of a copy kept beside a file goes with that copy, whichever
+// name the file's good save goes through, and only where the copy's folder
+// is there without it: an unplugged disk takes the folder away, and once it
+// is plugged in again the link leads the file's other name to the copy.
+TEST_F(SafeFileTest, AnIndexLinkGoesOnlyWithItsCopy) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  enum Then { NoCopy, GoodSaveThroughA, GoodSaveThroughB, AnotherFileSavedWhileOut, ByteCopyTornWhileOut };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"a good save with no copy leaves nothing", NoCopy},
+      {"a good save through the name it was torn by takes its copy and its link", GoodSaveThroughA},
+      {"a good save through its other name takes its copy and its link", GoodSaveThroughB},
+      {"unplugged, another file's good save leaves its link", AnotherFileSavedWhileOut},
+      {"unplugged, a byte copy of its disk torn on another device number leaves its link",
+       ByteCopyTornWhileOut},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& left : LeftInStateFolders()) fs::remove(left);  // an earlier case's
+    const fs::path top = Folder(("unplug" + std::to_string(n++)).c_str());
+    const fs::path stick = top / "stick", out = top / "out", clone = top / "clone", z = top / "z" / "z.tmr";
+    const fs::path a = stick / "a" / "x.tmr", b = stick / "b" / "x.tmr", cloned = clone / "x.tmr";
+    fs::create_directories(a.parent_path());
+    fs::create_directories(b.parent_path());
+    fs::create_directories(z.parent_path());
+    fs::create_directories(clone);
+    Write(a, first, 0640);
+    fs::create_hard_link(a, b);
+    struct statx xs {};
+    ASSERT_EQ(::statx(AT_FDCWD, a.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    // The byte copy's folder is on another device number, its file on a's identity.
+    const std::function<void(struct statx&)> identity = [clone, cloned, xs](struct statx& sx) {
+      const ino_t real = ino_t(sx.stx_ino);
+      if (!InFolder(clone, real)) return;
+      sx.stx_dev_minor += 1;
+      if (real == InodeNow(cloned)) {
+        sx.stx_ino = xs.stx_ino;
+        sx.stx_btime = xs.stx_btime;
+      }
+    };
+    const std::vector<std::string> untouched = {"a", "a/x.tmr", "b", "b/x.tmr"};
+    bool threw = false;
+    if (c.then == NoCopy) {
+      const std::string good = SaveSchool(nullptr, a, SchoolProfile::joint, 11, GoodDisk(), threw);
+      EXPECT_FALSE(threw) << good;
+      EXPECT_EQ(Entries(stick), untouched);
+      EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
+      continue;
+    }
+    const std::string torn = SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
+    ASSERT_TRUE(threw) << torn;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(a);
+    ASSERT_EQ(copy.parent_path(), a.parent_path());
+    const fs::path link = TKeptCopies::IndexName(IdentityOf(a));
+    std::error_code ec;
+    ASSERT_EQ(fs::read_symlink(link, ec), fs::canonical(a.parent_path()) / copy.filename());
+    switch (c.then) {
+      case NoCopy:
+        break;
+      case GoodSaveThroughA:
+      case GoodSaveThroughB: {
+        const std::string good = SaveSchool(nullptr, c.then == GoodSaveThroughA ? a : b, SchoolProfile::joint,
+                                            11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Entries(stick), untouched);
+        EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
+        continue;
+      }
+      case AnotherFileSavedWhileOut: {
+        fs::rename(stick, out);
+        Write(z, other, 0640);
+        fs::create_hard_link(z, z.string() + "-link");
+        SaveSchool(nullptr, z, SchoolProfile::large, 11, FullAt(z, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const std::string good = SaveSchool(nullptr, z, SchoolProfile::joint, 11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Entries(z.parent_path()), std::vector<std::string>({"z.tmr", "z.tmr-link"}));
+        break;
+      }
+      case ByteCopyTornWhileOut: {
+        fs::rename(stick, out);
+        Write(cloned, other, 0640);
+        fs::create_hard_link(cloned, cloned.string() + "-link");
+        SaveSchool(nullptr, cloned, SchoolProfile::large, 11, Seen(identity, cloned, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const fs::path own = KeptCopySeen(nullptr, cloned, identity);
+        ASSERT_EQ(own.parent_path(), clone);
+        EXPECT_EQ(Read(own), other);
+        break;
+      }
+    }
+    fs::rename(out, stick);  // plugged in again
+    EXPECT_EQ(fs::read_symlink(link, ec), fs::canonical(a.parent_path()) / copy.filename());
+    EXPECT_EQ(KeptCopySeen(nullptr, b, identity), copy);
+    const std::string loaded = LoadDetailSeen(nullptr, b, identity);
+    EXPECT_TRUE(NamesCopy(loaded, copy)) << loaded;
+    EXPECT_EQ(Read(copy), first);
+  }
+}
+
 // Two schools in one folder the user may not write, both copies in the
 // cache: one school's failed save keeps its copy however the other's saves go.
 TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
