@@ -140,10 +140,12 @@ bool FromStatx(int rc, const struct statx& sx, TFileIdentity& id) {
 }
 }  // namespace
 
-bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id, mode_t* type) const {
+bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id, mode_t* type,
+                             struct timespec* changed) const {
   struct statx sx {};
   if (!FromStatx(stat_(AT_FDCWD, file.c_str(), 0, sx), sx, id)) return false;
   if (type) *type = (sx.stx_mask & STATX_TYPE) ? mode_t(sx.stx_mode & S_IFMT) : 0;
+  if (changed) *changed = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
   return true;
 }
 
@@ -205,7 +207,7 @@ bool TKeptCopies::OnDevice(const fs::path& copy, dev_t dev) const {
   return FromStatx(stat_(AT_FDCWD, copy.c_str(), AT_SYMLINK_NOFOLLOW, sx), sx, of) && of.dev == dev;
 }
 
-void TKeptCopies::AddIndexed(const fs::path& folder, const TFileIdentity& id,
+void TKeptCopies::AddIndexed(const fs::path& folder, bool old, const TFileIdentity& id,
                              std::vector<TKeptCopy>& found) const {
   // Followed only where the identity is sure, and only to a copy on the
   // file's own disk: another user may have put a file under that name since.
@@ -220,7 +222,8 @@ void TKeptCopies::AddIndexed(const fs::path& folder, const TFileIdentity& id,
     const fs::path copy = fs::read_symlink(folder / entry, ec);
     struct stat st;
     if (ec || copy.filename() != copyName || !Own(copy, st) || !OnDevice(copy, id.dev)) return;
-    found.push_back({copy, true, st.st_mtim});
+    // An earlier build's link may be named by, never taken away.
+    found.push_back({copy, !old, st.st_mtim});
   });
 }
 
@@ -256,8 +259,8 @@ std::vector<TKeptCopy> TKeptCopies::Find(const fs::path& target, const TFileIden
   const fs::path beside = BesideName(target, id);
   struct stat st;
   if (Own(beside, st)) all.push_back({beside, id.born && OnDevice(beside, id.dev), st.st_mtim});
-  AddIndexed(StateFolder(), id, all);
-  AddIndexed(OldCacheFolder(), id, all);
+  AddIndexed(StateFolder(), false, id, all);
+  AddIndexed(OldCacheFolder(), true, id, all);
   AddState(StateFolder(), false, target, id, all);
   AddState(OldCacheFolder(), true, target, id, all);
   std::vector<TKeptCopy> found;
@@ -272,12 +275,31 @@ std::vector<TKeptCopy> TKeptCopies::Find(const fs::path& target, const TFileIden
   return found;
 }
 
+namespace {
+bool Newer(const TKeptCopy& a, const TKeptCopy& b) {
+  return a.kept.tv_sec > b.kept.tv_sec || (a.kept.tv_sec == b.kept.tv_sec && a.kept.tv_nsec > b.kept.tv_nsec);
+}
+}  // namespace
+
+std::vector<TKeptCopy> TKeptCopies::InPreference(std::vector<TKeptCopy> copies,
+                                                 const struct timespec& changed) {
+  // A copy kept after the file last changed was not kept for the damage the
+  // file shows: a byte copy of its disk on the same device number kept it.
+  auto rank = [&](const TKeptCopy& c) {
+    const bool before = c.kept.tv_sec < changed.tv_sec ||
+                        (c.kept.tv_sec == changed.tv_sec && c.kept.tv_nsec <= changed.tv_nsec);
+    return c.sure ? (before ? 0 : 1) : 2;
+  };
+  std::stable_sort(copies.begin(), copies.end(), [&](const TKeptCopy& a, const TKeptCopy& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : Newer(a, b);
+  });
+  return copies;
+}
+
 const TKeptCopy* TKeptCopies::Newest(const std::vector<TKeptCopy>& copies) {
   const TKeptCopy* best = nullptr;
   for (const TKeptCopy& c : copies)
-    if (!best || c.kept.tv_sec > best->kept.tv_sec ||
-        (c.kept.tv_sec == best->kept.tv_sec && c.kept.tv_nsec > best->kept.tv_nsec))
-      best = &c;
+    if (!best || Newer(c, *best)) best = &c;
   return best;
 }
 
@@ -287,7 +309,9 @@ fs::path TKeptCopies::BesidePlace(const fs::path& target, const TFileIdentity& i
   const fs::path name = BesideName(target, id);
   struct stat st;
   if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
-  if (Own(name, st) && ((id.born && OnDevice(name, id.dev)) || FileHolds(name, bytes))) return name;
+  // A copy of other bytes stays, whoever's it is: a device number names a
+  // slot, and another disk on it may show this file's identity.
+  if (Own(name, st) && FileHolds(name, bytes)) return name;
   why = name.string() + ": the name is taken by another file";
   whyShown = "nazwa kopii jest zajęta przez inny plik";
   return {};
@@ -301,7 +325,7 @@ fs::path TKeptCopies::StatePlace(const fs::path& target, const TFileIdentity& id
   const fs::path first = StateName(target, id);
   struct stat st;
   if (::lstat(first.c_str(), &st) != 0 && errno == ENOENT) return first;
-  if (Own(first, st) && (id.born || FileHolds(first, bytes))) return first;
+  if (Own(first, st) && FileHolds(first, bytes)) return first;
   // Taken by a copy this one may not replace: a name of its own.
   const std::string rest = first.filename().string().substr(NamePart(target).size());
   for (int tries = 0; tries < 100; ++tries) {
@@ -336,9 +360,9 @@ void TKeptCopies::Index(const fs::path& copy, const TFileIdentity& id) const {
   }
 }
 
-bool TKeptCopies::Drop(const TKeptCopy& copy,
+bool TKeptCopies::Drop(const TKeptCopy& copy, bool mended,
                        const std::vector<const std::vector<uint8_t>*>& elsewhere) const {
-  bool may = copy.sure;
+  bool may = copy.sure && mended;
   for (const std::vector<uint8_t>* bytes : elsewhere) may = may || FileHolds(copy.path, *bytes);
   if (!may) return false;
   const fs::path where = Resolved(copy.path);
