@@ -12,7 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <random>
+
+#include "app/diskentry.h"
 
 namespace fs = std::filesystem;
 
@@ -82,6 +83,16 @@ void EachEntry(const fs::path& folder, F f) {
   ::closedir(d);
 }
 
+// Whether an index link's copy is surely gone: its folder is there and no
+// longer holds it. A folder that is not there (a disk unplugged) may come
+// back with the copy.
+bool CopyGone(const fs::path& copy) {
+  struct stat st;
+  if (::lstat(copy.c_str(), &st) == 0 || errno != ENOENT) return false;
+  const fs::path dir = copy.parent_path();
+  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The state folder, made 0700 where it is missing (its parents too); empty
 // with the reason (technical, naming the folder, and the planner's) when it
 // cannot be had or another user could reach into it.
@@ -112,41 +123,6 @@ fs::path TrustedStateFolder(std::string& why, std::string& whyShown) {
 }
 }  // namespace
 
-bool FileHolds(const fs::path& p, const std::vector<uint8_t>& bytes) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st;
-  bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) == bytes.size();
-  std::vector<uint8_t> buf(size_t(1) << 16);
-  for (size_t done = 0; same && done < bytes.size();) {
-    ssize_t n = ::pread(fd, buf.data(), std::min(buf.size(), bytes.size() - done), off_t(done));
-    if (n < 0 && errno == EINTR) continue;
-    same = n > 0 && std::memcmp(buf.data(), bytes.data() + done, size_t(n)) == 0;
-    done += n > 0 ? size_t(n) : 0;
-  }
-  ::close(fd);
-  return same;
-}
-
-std::string RandomPart() {
-  static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string s(6, 'x');
-  for (char& c : s) c = kChars[rng() % (sizeof kChars - 1)];
-  return s;
-}
-
-fs::path FolderOf(const fs::path& target) {
-  fs::path dir = target.parent_path();
-  return dir.empty() ? fs::path(".") : dir;
-}
-
-bool SameEntry(const fs::path& a, const fs::path& b) {
-  struct stat x, y;
-  return ::lstat(a.c_str(), &x) == 0 && ::lstat(b.c_str(), &y) == 0 && x.st_dev == y.st_dev &&
-         x.st_ino == y.st_ino;
-}
-
 TKeptCopies::TKeptCopies(TStatFile stat) : stat_(std::move(stat)) {}
 
 namespace {
@@ -164,9 +140,13 @@ bool FromStatx(int rc, const struct statx& sx, TFileIdentity& id) {
 }
 }  // namespace
 
-bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id) const {
+bool TKeptCopies::IdentityOf(const fs::path& file, TFileIdentity& id, mode_t* type,
+                             struct timespec* changed) const {
   struct statx sx {};
-  return FromStatx(stat_(AT_FDCWD, file.c_str(), 0, sx), sx, id);
+  if (!FromStatx(stat_(AT_FDCWD, file.c_str(), 0, sx), sx, id)) return false;
+  if (type) *type = (sx.stx_mask & STATX_TYPE) ? mode_t(sx.stx_mode & S_IFMT) : 0;
+  if (changed) *changed = {sx.stx_mtime.tv_sec, long(sx.stx_mtime.tv_nsec)};
+  return true;
 }
 
 bool TKeptCopies::IdentityOf(int fd, TFileIdentity& id) const {
@@ -186,13 +166,17 @@ fs::path TKeptCopies::OldCacheFolder() {
   return home.empty() ? home : home / ".cache" / "tarmino";
 }
 
-fs::path TKeptCopies::BesideName(const fs::path& target, const TFileIdentity& id) {
+std::string TKeptCopies::BesideFileName(const TFileIdentity& id) {
   // Beside one of its names the copy is on the file's own disk, whose device
   // number the copy itself gives: the name leaves it out, as it can change.
   const uint64_t h = id.born ? Key(id) : IdentityHash({uint64_t(id.ino)});
   char buf[40];
   std::snprintf(buf, sizeof buf, ".tarm-%08x%s", unsigned(h), kSuffix);
-  return FolderOf(target) / buf;
+  return buf;
+}
+
+fs::path TKeptCopies::BesideName(const fs::path& target, const TFileIdentity& id) {
+  return FolderOf(target) / BesideFileName(id);
 }
 
 fs::path TKeptCopies::StateName(const fs::path& target, const TFileIdentity& id) {
@@ -223,13 +207,13 @@ bool TKeptCopies::OnDevice(const fs::path& copy, dev_t dev) const {
   return FromStatx(stat_(AT_FDCWD, copy.c_str(), AT_SYMLINK_NOFOLLOW, sx), sx, of) && of.dev == dev;
 }
 
-void TKeptCopies::AddIndexed(const fs::path& folder, const TFileIdentity& id,
+void TKeptCopies::AddIndexed(const fs::path& folder, bool old, const TFileIdentity& id,
                              std::vector<TKeptCopy>& found) const {
   // Followed only where the identity is sure, and only to a copy on the
   // file's own disk: another user may have put a file under that name since.
   if (!id.born) return;
   const std::string name = kIndexPrefix + Hex(Key(id), 16);
-  const std::string copyName = BesideName({}, id).filename().string();
+  const std::string copyName = BesideFileName(id);
   EachEntry(folder, [&](const std::string& entry) {
     if (entry != name &&
         !(entry.size() == name.size() + 7 && entry.compare(0, name.size() + 1, name + "-") == 0))
@@ -238,7 +222,8 @@ void TKeptCopies::AddIndexed(const fs::path& folder, const TFileIdentity& id,
     const fs::path copy = fs::read_symlink(folder / entry, ec);
     struct stat st;
     if (ec || copy.filename() != copyName || !Own(copy, st) || !OnDevice(copy, id.dev)) return;
-    found.push_back({copy, true, st.st_mtim});
+    // An earlier build's link may be named by, never taken away.
+    found.push_back({copy, !old, st.st_mtim});
   });
 }
 
@@ -274,8 +259,8 @@ std::vector<TKeptCopy> TKeptCopies::Find(const fs::path& target, const TFileIden
   const fs::path beside = BesideName(target, id);
   struct stat st;
   if (Own(beside, st)) all.push_back({beside, id.born && OnDevice(beside, id.dev), st.st_mtim});
-  AddIndexed(StateFolder(), id, all);
-  AddIndexed(OldCacheFolder(), id, all);
+  AddIndexed(StateFolder(), false, id, all);
+  AddIndexed(OldCacheFolder(), true, id, all);
   AddState(StateFolder(), false, target, id, all);
   AddState(OldCacheFolder(), true, target, id, all);
   std::vector<TKeptCopy> found;
@@ -290,12 +275,31 @@ std::vector<TKeptCopy> TKeptCopies::Find(const fs::path& target, const TFileIden
   return found;
 }
 
+namespace {
+bool Newer(const TKeptCopy& a, const TKeptCopy& b) {
+  return a.kept.tv_sec > b.kept.tv_sec || (a.kept.tv_sec == b.kept.tv_sec && a.kept.tv_nsec > b.kept.tv_nsec);
+}
+}  // namespace
+
+std::vector<TKeptCopy> TKeptCopies::InPreference(std::vector<TKeptCopy> copies,
+                                                 const struct timespec& changed) {
+  // A copy kept after the file last changed was not kept for the damage the
+  // file shows: a byte copy of its disk on the same device number kept it.
+  auto rank = [&](const TKeptCopy& c) {
+    const bool before = c.kept.tv_sec < changed.tv_sec ||
+                        (c.kept.tv_sec == changed.tv_sec && c.kept.tv_nsec <= changed.tv_nsec);
+    return c.sure ? (before ? 0 : 1) : 2;
+  };
+  std::stable_sort(copies.begin(), copies.end(), [&](const TKeptCopy& a, const TKeptCopy& b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : Newer(a, b);
+  });
+  return copies;
+}
+
 const TKeptCopy* TKeptCopies::Newest(const std::vector<TKeptCopy>& copies) {
   const TKeptCopy* best = nullptr;
   for (const TKeptCopy& c : copies)
-    if (!best || c.kept.tv_sec > best->kept.tv_sec ||
-        (c.kept.tv_sec == best->kept.tv_sec && c.kept.tv_nsec > best->kept.tv_nsec))
-      best = &c;
+    if (!best || Newer(c, *best)) best = &c;
   return best;
 }
 
@@ -305,7 +309,9 @@ fs::path TKeptCopies::BesidePlace(const fs::path& target, const TFileIdentity& i
   const fs::path name = BesideName(target, id);
   struct stat st;
   if (::lstat(name.c_str(), &st) != 0 && errno == ENOENT) return name;
-  if (Own(name, st) && ((id.born && OnDevice(name, id.dev)) || FileHolds(name, bytes))) return name;
+  // A copy of other bytes stays, whoever's it is: a device number names a
+  // slot, and another disk on it may show this file's identity.
+  if (Own(name, st) && FileHolds(name, bytes)) return name;
   why = name.string() + ": the name is taken by another file";
   whyShown = "nazwa kopii jest zajęta przez inny plik";
   return {};
@@ -319,7 +325,7 @@ fs::path TKeptCopies::StatePlace(const fs::path& target, const TFileIdentity& id
   const fs::path first = StateName(target, id);
   struct stat st;
   if (::lstat(first.c_str(), &st) != 0 && errno == ENOENT) return first;
-  if (Own(first, st) && (id.born || FileHolds(first, bytes))) return first;
+  if (Own(first, st) && FileHolds(first, bytes)) return first;
   // Taken by a copy this one may not replace: a name of its own.
   const std::string rest = first.filename().string().substr(NamePart(target).size());
   for (int tries = 0; tries < 100; ++tries) {
@@ -346,18 +352,17 @@ void TKeptCopies::Index(const fs::path& copy, const TFileIdentity& id) const {
     const fs::path to = fs::read_symlink(entry, ec);
     if (!ec && to == where) return;
     // A link whose copy is gone (removed by hand) gives way; one that leads
-    // to a copy that stays keeps it found.
-    struct stat st;
-    if (!ec && !Own(to, st)) {
+    // to a copy that stays, or into a folder that is not there, keeps it found.
+    if (!ec && CopyGone(to)) {
       ::unlink(entry.c_str());
       if (::symlink(where.c_str(), entry.c_str()) == 0 || errno != EEXIST) return;
     }
   }
 }
 
-bool TKeptCopies::Drop(const TKeptCopy& copy,
+bool TKeptCopies::Drop(const TKeptCopy& copy, bool mended,
                        const std::vector<const std::vector<uint8_t>*>& elsewhere) const {
-  bool may = copy.sure;
+  bool may = copy.sure && mended;
   for (const std::vector<uint8_t>* bytes : elsewhere) may = may || FileHolds(copy.path, *bytes);
   if (!may) return false;
   const fs::path where = Resolved(copy.path);
@@ -367,10 +372,9 @@ bool TKeptCopies::Drop(const TKeptCopy& copy,
       if (entry.compare(0, sizeof kIndexPrefix - 1, kIndexPrefix) != 0) return;
       std::error_code ec;
       const fs::path to = fs::read_symlink(folder / entry, ec);
-      // Its own link, or one left leading nowhere; never one to a copy that stays.
-      struct stat st;
-      if (!ec && ((!where.empty() && to == where) || ::lstat(to.c_str(), &st) != 0))
-        ::unlink((folder / entry).c_str());
+      // Its own link, or one whose copy is gone; never one to a copy that
+      // stays or may come back.
+      if (!ec && ((!where.empty() && to == where) || CopyGone(to))) ::unlink((folder / entry).c_str());
     });
   return true;
 }

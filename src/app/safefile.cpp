@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
-#include <sys/sysmacros.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -13,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
+#include "app/diskentry.h"
 #include "data/archive.h"
 
 namespace {
@@ -200,7 +198,7 @@ std::string TSafeFileLayer::TempPrefix(const std::filesystem::path& target) {
 }
 
 int TSafeFileLayer::StatFile(int dirfd, const char* path, int flags, struct statx& sx) {
-  return ::statx(dirfd, path, flags, STATX_INO | STATX_BTIME, &sx);
+  return ::statx(dirfd, path, flags, STATX_TYPE | STATX_MTIME | STATX_INO | STATX_BTIME, &sx);
 }
 
 TKeptCopies TSafeFileLayer::Copies() {
@@ -209,15 +207,21 @@ TKeptCopies TSafeFileLayer::Copies() {
   });
 }
 
-std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
+std::vector<std::filesystem::path> TSafeFileLayer::KeptCopiesOf(const std::filesystem::path& path) {
   const std::filesystem::path target = FinalSaveTarget(path);
   const TKeptCopies copies = Copies();
-  struct stat st;
   TFileIdentity id;
-  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !copies.IdentityOf(target, id)) return {};
-  const std::vector<TKeptCopy> kept = copies.Find(target, id);
-  const TKeptCopy* newest = TKeptCopies::Newest(kept);
-  return newest ? newest->path : std::filesystem::path();
+  mode_t type = 0;
+  struct timespec changed {};
+  if (!copies.IdentityOf(target, id, &type, &changed) || !S_ISREG(type)) return {};
+  std::vector<std::filesystem::path> out;
+  for (const TKeptCopy& k : TKeptCopies::InPreference(copies.Find(target, id), changed))
+    out.push_back(k.path);
+  return out;
+}
+
+std::filesystem::path TSafeFileLayer::KeptCopyOf(const std::filesystem::path& path) {
+  return KeptCopyToName(path, *this);
 }
 
 int64_t TSafeFileLayer::KeptAt(const std::filesystem::path& copy) {
@@ -293,7 +297,7 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   if (::stat(target.c_str(), &st) != 0) {
     if (errno != ENOENT) Fail("stat", target, errno);
     Replace(target, nullptr, bytes);
-    DropKeptCopies(target, nullptr, bytes);
+    DropKeptCopies(target, nullptr, bytes, false);
     return;
   }
   if (!S_ISREG(st.st_mode)) RefuseKind(target, st.st_mode);
@@ -304,27 +308,41 @@ void TSafeFileLayer::WriteCheckedFileBytes(const std::filesystem::path& path,
   int probe = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (probe < 0) Fail("open", target, errno);
   ::close(probe);
+  const bool torn = FoundTorn(target, id, whole);
   // A rename would split the links: the others would keep the old school.
   if (st.st_nlink > 1) {
     WriteInPlace(target, bytes, whole);
   } else {
     Replace(target, &st, bytes, whole);
   }
-  DropKeptCopies(target, &id, bytes);
+  DropKeptCopies(target, &id, bytes, torn);
+}
+
+bool TSafeFileLayer::FoundTorn(const std::filesystem::path& target, const TFileIdentity& id,
+                               const TWholeCheck& whole) {
+  if (!whole) return false;
+  const std::vector<TKeptCopy> kept = Copies().Find(target, id);
+  if (std::none_of(kept.begin(), kept.end(), [](const TKeptCopy& k) { return k.sure; })) return false;
+  try {
+    return !whole(ReadFileBytes(target, kMaxArchiveBytes, {}));
+  } catch (const std::exception&) {
+    return false;  // not judged: the copies stay
+  }
 }
 
 // No copy kept for the file it replaced, nor for the file now under the
-// name, names an older school any more where it is surely that file's or
-// holds what the file now holds; any other stays (another user's, another
-// disk's, one on a file system without birth times).
+// name, names an older school any more where it holds what the file now
+// holds, or where it is surely the old file's and this save mended the tear
+// it was kept for; any other stays (another user's, another disk's, one on a
+// file system without birth times, one a byte copy of the disk may share).
 void TSafeFileLayer::DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old,
-                                    const std::vector<uint8_t>& bytes) {
+                                    const std::vector<uint8_t>& bytes, bool torn) {
   const TKeptCopies copies = Copies();
   if (old)
-    for (const TKeptCopy& copy : copies.Find(target, *old)) copies.Drop(copy, {&bytes});
+    for (const TKeptCopy& copy : copies.Find(target, *old)) copies.Drop(copy, torn, {&bytes});
   TFileIdentity now;
   if (!copies.IdentityOf(target, now) || (old && now == *old)) return;
-  for (const TKeptCopy& copy : copies.Find(target, now)) copies.Drop(copy, {&bytes});
+  for (const TKeptCopy& copy : copies.Find(target, now)) copies.Drop(copy, false, {&bytes});
 }
 
 bool TSafeFileLayer::CopyAttributes(const std::filesystem::path& from, int fd) {
@@ -457,6 +475,7 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   // bytes, or an earlier one holding the school of a file damaged since.
   enum { NoCopy, Made, SameBytes, Earlier } how = NoCopy;
   TKeptCopy copy;
+  TOutcome::Holding earlier = TOutcome::Unreadable;  // what the earlier copy holds
   bool allocated = false, changed = false;
   int damaged = -1;  // judged once, where it matters
   auto isDamaged = [&] {
@@ -464,10 +483,9 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     return damaged == 1;
   };
   // An earlier copy read as any data file is, up to the archive's limit.
-  auto judgeEarlier = [&] {
+  auto judge = [&](const std::filesystem::path& p) {
     try {
-      return whole(ReadFileBytes(copy.path, kMaxArchiveBytes, {})) ? TOutcome::EarlierSchool
-                                                                   : TOutcome::DamagedBytes;
+      return whole(ReadFileBytes(p, kMaxArchiveBytes, {})) ? TOutcome::EarlierSchool : TOutcome::DamagedBytes;
     } catch (const std::exception&) {
       return TOutcome::Unreadable;
     }
@@ -484,13 +502,11 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     out.changed = changed;
     if (!changed) {
       // The file is as it was: a copy of it made now has no work to do.
-      if (how == Made) copies.Drop(copy, {});
-      if (how == Earlier && judgeEarlier() == TOutcome::EarlierSchool) out.copy = copy.path;
+      if (how == Made) copies.Drop(copy, true, {});
+      if (how == Earlier && earlier == TOutcome::EarlierSchool) out.copy = copy.path;
     } else {
       out.copy = copy.path;
-      out.holding = how == Earlier ? judgeEarlier()
-                    : isDamaged()  ? TOutcome::DamagedBytes
-                                   : TOutcome::AsItWas;
+      out.holding = how == Earlier ? earlier : isDamaged() ? TOutcome::DamagedBytes : TOutcome::AsItWas;
     }
     Fail(step, target, err, out);
   };
@@ -518,20 +534,29 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
     done += size_t(n);
   }
 
-  // The whole old file, flushed, before a byte of it is overwritten. An
-  // earlier copy serves where it holds these bytes, or where the file no
-  // longer loads whole (a save tore it) and the copy is surely its own.
-  const std::vector<TKeptCopy> kept = copies.Find(target, id);
-  std::vector<TKeptCopy> holding, sure;
-  for (const TKeptCopy& k : kept) {
+  // The whole old file, flushed, before a byte of it is overwritten. Where
+  // the file no longer loads whole (a save tore it) an earlier copy that
+  // loads serves, the file's own before a loose match; else one holding
+  // these bytes; else, for a damaged file, its own earlier copy, whatever
+  // it holds.
+  const std::vector<TKeptCopy> kept = TKeptCopies::InPreference(copies.Find(target, id), st.st_mtim);
+  std::vector<TOutcome::Holding> judged;
+  if (!kept.empty() && isDamaged())
+    for (const TKeptCopy& k : kept) judged.push_back(judge(k.path));
+  std::vector<TKeptCopy> holding;
+  for (const TKeptCopy& k : kept)
     if (FileHolds(k.path, before)) holding.push_back(k);
-    if (k.sure) sure.push_back(k);
-  }
-  if (const TKeptCopy* same = TKeptCopies::Newest(holding)) {
+  const auto school = std::find(judged.begin(), judged.end(), TOutcome::EarlierSchool);
+  if (school != judged.end()) {
+    copy = kept[size_t(school - judged.begin())];
+    earlier = TOutcome::EarlierSchool;
+    how = Earlier;
+  } else if (const TKeptCopy* same = TKeptCopies::Newest(holding)) {
     copy = *same;
     how = SameBytes;
-  } else if (const TKeptCopy* own = TKeptCopies::Newest(sure); own && isDamaged()) {
-    copy = *own;
+  } else if (!judged.empty() && kept.front().sure) {
+    copy = kept.front();
+    earlier = judged.front();
     how = Earlier;
   } else {
     std::string tried, triedShown;
@@ -549,8 +574,6 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
           "copy", 0);
     }
     how = Made;
-    for (const TKeptCopy& older : kept)
-      if (!SameEntry(older.path, copy.path)) copies.Drop(older, {});
   }
 
   // The room first: a full disk then fails the save before a byte of the old
@@ -567,8 +590,9 @@ void TSafeFileLayer::WriteInPlace(const std::filesystem::path& target, const std
   if (Flush(fd) != 0) abandon("flush", errno);
   open = false;
   if (CloseFile(fd) != 0) abandon("close", errno);
-  // The new content is on the disk: the copy has done its work.
-  copies.Drop(copy, {&bytes});
+  // The new content is on the disk: the copy has done its work. One that
+  // holds the file as this save found it served as this save's own.
+  copies.Drop(copy, true, {&bytes});
 }
 
 std::filesystem::path TSafeFileLayer::MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,

@@ -28,9 +28,12 @@ class TSafeFileLayer : public PlainFileLayer {
   // `whole` (a save before tore it).
   void WriteCheckedFileBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                              const TWholeCheck& whole) override;
-  // The copy an interrupted in-place save left of the file `path` names, if
-  // there is one: kept for that very file, whichever of its names it was
-  // saved by.
+  // The copies interrupted in-place saves left of the file `path` names,
+  // whichever of its names each was saved by: those surely kept for that
+  // very file newest first (any kept after the file last changed behind
+  // the others), then the loose matches newest first.
+  std::vector<std::filesystem::path> KeptCopiesOf(const std::filesystem::path& path) override;
+  // The one of them a failed load names.
   std::filesystem::path KeptCopyOf(const std::filesystem::path& path) override;
   // The copy's modification time: it is written once, when it is kept.
   int64_t KeptAt(const std::filesystem::path& copy) override;
@@ -83,9 +86,14 @@ class TSafeFileLayer : public PlainFileLayer {
   std::filesystem::path MakeCopy(const std::filesystem::path& target, const TFileIdentity& id,
                                  const std::vector<uint8_t>& before, std::string& tried,
                                  std::string& triedShown);
-  // After a good save: the copies kept for the file that may go now.
+  // Whether the file as the save finds it fails `whole` (an earlier save
+  // tore it); judged only where a copy surely its own was kept, the file
+  // read as a data file is. Never for a save without a check.
+  bool FoundTorn(const std::filesystem::path& target, const TFileIdentity& id, const TWholeCheck& whole);
+  // After a good save: the copies kept for the file that may go now, those
+  // surely its own too where the save found it `torn`.
   void DropKeptCopies(const std::filesystem::path& target, const TFileIdentity* old,
-                      const std::vector<uint8_t>& bytes);
+                      const std::vector<uint8_t>& bytes, bool torn);
   // Whether every extended attribute (the access list among them) of `from`
   // now stands on the new file, and nothing more.
   bool CopyAttributes(const std::filesystem::path& from, int fd);

@@ -289,7 +289,7 @@ TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& tra
 // that does not holds the bytes of a file that was already damaged, and one
 // that cannot be read says so with the system's reason.
 TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
-  const std::filesystem::path copy = files.KeptCopyOf(path);
+  const std::filesystem::path copy = KeptCopyToName(path, files);
   if (copy.empty()) return {};
   enum { kWhole, kDamaged, kUnreadable } judged = kUnreadable;
   std::string reason, shownReason;
@@ -337,6 +337,28 @@ TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
               (shownReason.empty() ? std::string() : " (" + shownReason + ")") + "."};
 }
 }  // namespace
+
+std::filesystem::path KeptCopyToName(const std::filesystem::path& path, IFileLayer& files) {
+  const std::vector<std::filesystem::path> copies = files.KeptCopiesOf(path);
+  for (const std::filesystem::path& copy : copies) {
+    try {
+      if (IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {}))) return copy;
+    } catch (const std::exception&) {
+      // judged below with the rest
+    }
+  }
+  // None loads: the newest, the earlier one of a tie.
+  const std::filesystem::path* newest = nullptr;
+  int64_t newestAt = 0;
+  for (const std::filesystem::path& copy : copies) {
+    const int64_t at = files.KeptAt(copy);
+    if (!newest || at > newestAt) {
+      newest = &copy;
+      newestAt = at;
+    }
+  }
+  return newest ? *newest : std::filesystem::path();
+}
 
 TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
   return LoadImage(std::move(bytes), kind, trailer, {}, nullptr);

@@ -88,6 +88,10 @@ TLoadResult LoadArchiveFile(const std::filesystem::path& path, int kind, TArchiv
 // live data objects stay as they are and nothing is reported.
 bool IsLoadableArchive(const std::vector<uint8_t>& bytes);
 
+// The copy a failed load of `path` names of those the layer kept for it: the
+// first in the layer's order that loads, else the newest; empty when none.
+std::filesystem::path KeptCopyToName(const std::filesystem::path& path, IFileLayer& files);
+
 // The version-56 image of the live data objects and the trailer. Throws
 // EStreamError only when the image outgrows its 32-bit directory.
 std::vector<uint8_t> WriteArchiveImage(const TArchiveTrailer& trailer);

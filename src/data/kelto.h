@@ -46,6 +46,14 @@ class IFileLayer {
   // A whole copy of the file that an interrupted save left, for a failed
   // load to name; empty when there is none.
   virtual std::filesystem::path KeptCopyOf(const std::filesystem::path&) { return {}; }
+  // Every copy interrupted saves left of the file, in the order a failed
+  // load weighs them (the file's own first, newest first); a layer that
+  // knows one copy at most hands out its KeptCopyOf.
+  virtual std::vector<std::filesystem::path> KeptCopiesOf(const std::filesystem::path& path) {
+    std::filesystem::path one = KeptCopyOf(path);
+    if (one.empty()) return {};
+    return {one};
+  }
   // When that copy was kept, in seconds since 1970; -1 when not known.
   virtual int64_t KeptAt(const std::filesystem::path&) { return -1; }
 };

@@ -767,10 +767,11 @@ TEST_F(SafeFileTest, AFailedInPlaceSaveKeepsTheOldSchoolInANamedCopy) {
       EndProgramState();
     }
 
-    // A save that succeeds leaves nothing behind.
+    // A save that succeeds, judging the torn file as the program's saves do,
+    // leaves nothing behind.
     const std::string again = RunAs(
-        asNobody ? &nobody : nullptr, [&] { TSafeFileLayer().WriteFileBytes(file, newSchool); }, threw,
-        skipped);
+        asNobody ? &nobody : nullptr,
+        [&] { TSafeFileLayer().WriteCheckedFileBytes(file, newSchool, IsLoadableArchive); }, threw, skipped);
     EXPECT_FALSE(threw) << again;
     EXPECT_EQ(Read(file), newSchool);
     EXPECT_EQ(Entries(d), c.folderWritable ? std::vector<std::string>({"copy.tmr", "plan.tmr"})
@@ -1626,6 +1627,297 @@ TEST_F(SafeFileTest, ACopyGoesOnlyWhenItIsSurelyTheFilesOrItsSchoolIsKeptElsewhe
   }
 }
 
+// The load's detail through a layer whose identities `identity` rewrites, as the user.
+std::string LoadDetailSeen(const Nobody* user, const fs::path& file,
+                           const std::function<void(struct statx&)>& identity) {
+  return AsUser(user, [&] {
+    SeamDisk disk;
+    disk.identity = identity;
+    return LoadDetail(file, disk);
+  });
+}
+
+// A torn file's copy, and then a file that only looks like the torn one: a
+// byte copy of its disk on the same device number, another disk's file of
+// the same identity, a file on the freed number of a disk without birth
+// times. That file's saves and loads neither take, write over nor name the
+// copy; and where the only whole copy is a loose match, the torn file's own
+// next failing save and its load still name it.
+TEST_F(SafeFileTest, ACopyOutlivesEveryFileThatOnlyLooksLikeItsOwn) {
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "the copies in the state folder need a folder another user cannot write";
+  ASSERT_TRUE(nobody.found);
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  const std::vector<uint8_t>& large = SchoolImage(SchoolProfile::large, 11);
+  const std::vector<uint8_t> damage(4000, 0x5a);
+  ASSERT_GT(large.size(), other.size() + 4096);
+  // Where the file that looks like the torn one x comes from.
+  enum Comes {
+    Itself,      // x, once its copy is a loose match
+    SwappedIn,   // disk 1 out, its byte copy in on its device number: x's path, inode and birth time
+    SameFolder,  // x removed, a new file beside where it was on its number
+    SameName,    // x removed, a new file under its name on its number
+    OtherDisk,   // both disks in: folder b on another device number, its file on x's number
+  };
+  enum Does { GoodSave, TornSave, FullDisk, Load };
+  const struct {
+    const char* name;
+    bool unborn;     // the file system gives no birth times
+    bool inState;    // the folders are not the user's to write: the copies go to the state folder
+    bool oldBuild;   // the copy is moved to where and as an earlier build kept it
+    bool remounted;  // every disk under another device number after the tear
+    Comes comes;
+    bool sameName;  // the other disk's file is named as x
+    bool damaged;   // that file holds damaged bytes, else another school
+    Does does;
+    bool named;  // that file's failed save names x's copy as the school
+  } cases[] = {
+      {"disk 2 on disk 1's device number, a good save", false, true, false, false, SwappedIn, false, false,
+       GoodSave, false},
+      {"disk 2 on disk 1's device number, a save failing part-way", false, true, false, false, SwappedIn,
+       false, false, TornSave, false},
+      {"disk 2 on disk 1's device number, a save failing before it writes", false, true, false, false,
+       SwappedIn, false, false, FullDisk, false},
+      {"no birth time, a second failing save", true, true, false, false, Itself, false, true, TornSave, true},
+      {"mounted again under another device number, a second failing save", false, true, false, true, Itself,
+       false, true, TornSave, true},
+      {"an earlier build's copy in the cache folder, a second failing save", false, true, true, false, Itself,
+       false, true, TornSave, true},
+      {"both disks in, each torn once", false, true, false, false, OtherDisk, false, false, TornSave, false},
+      {"an earlier build's copy in the cache folder, a cloned disk's damaged file saved", false, true, true,
+       false, OtherDisk, false, true, GoodSave, false},
+      {"no birth time, a damaged file on the freed number in the same folder saved", true, false, false,
+       false, SameFolder, false, true, GoodSave, false},
+      {"no birth time, a school on the freed number in the same folder, a save failing part-way", true, false,
+       false, false, SameFolder, false, false, TornSave, false},
+      {"no birth time, a school of the same name on the freed number, a save failing part-way", true, true,
+       false, false, SameName, false, false, TornSave, false},
+      {"no birth time, another disk's damaged file of the same name and number loaded", true, true, false,
+       false, OtherDisk, true, true, Load, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Nobody* user = c.inState ? &nobody : nullptr;
+    const uid_t uid = c.inState ? nobody.uid : 0;
+    const gid_t gid = c.inState ? nobody.gid : 0;
+    for (const std::string& left : CacheFiles()) fs::remove(left);  // an earlier case's
+    const fs::path top = Folder(("looks" + std::to_string(n++)).c_str(), uid, gid);
+    const fs::path a = top / "a", b = top / "b", away = top / "away";
+    const fs::path x = a / "x.tmr";
+    const fs::path y = c.comes == OtherDisk    ? b / (c.sameName ? "x.tmr" : "y.tmr")
+                       : c.comes == SameFolder ? a / "w.tmr"
+                                               : x;
+    for (const fs::path& dir : {a, b, away}) {
+      fs::create_directory(dir);
+      ASSERT_EQ(::chown(dir.c_str(), uid, gid), 0);
+    }
+    Write(x, first, 0640);
+    ASSERT_EQ(::chown(x.c_str(), uid, gid), 0);
+    if (!c.inState) fs::create_hard_link(x, x.string() + "-link");
+    if (c.inState) {
+      for (const fs::path& dir : {a, b}) ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    }
+    struct statx xs {};
+    ASSERT_EQ(::statx(AT_FDCWD, x.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    bool remounted = false;  // inherited by every save's process from here on
+    const std::function<void(struct statx&)> identity = [&, xs](struct statx& sx) {
+      const ino_t real = ino_t(sx.stx_ino);
+      const bool looksLikeX = c.comes != Itself && real != xs.stx_ino && real == InodeNow(y);
+      if (c.comes == OtherDisk && InFolder(b, real)) sx.stx_dev_minor += 1;
+      if (looksLikeX) {
+        sx.stx_ino = xs.stx_ino;
+        sx.stx_btime = xs.stx_btime;
+      }
+      if (remounted) sx.stx_dev_minor += 1;
+      if (c.unborn) sx.stx_mask &= ~unsigned(STATX_BTIME);
+    };
+
+    bool threw = false;
+    const std::string torn = SaveSchool(user, x, SchoolProfile::large, 11, Seen(identity, x, 1 << 16), threw);
+    ASSERT_TRUE(threw) << torn;
+    fs::path copy = KeptCopySeen(user, x, identity);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_EQ(copy.parent_path(), c.inState ? StateFolderOf(uid) : a);
+    ASSERT_EQ(Read(copy), first);
+    if (c.oldBuild) {
+      // Named by the file's identity alone, as earlier builds named copies.
+      const std::string state = TKeptCopies::StateName(x, IdentityOf(x)).filename().string();
+      const fs::path cache = gCacheRoot / std::to_string(uid) / "tarmino";
+      fs::create_directories(cache);
+      ASSERT_EQ(::chown(cache.c_str(), uid, gid), 0);
+      const fs::path old = cache / ("x.tmr-" + state.substr(x.filename().string().size() + 1, 16) + ".kopia");
+      fs::rename(copy, old);
+      copy = old;
+      ASSERT_EQ(KeptCopySeen(user, x, identity), copy);
+    }
+    remounted = c.remounted;
+
+    // The other file, made as root in folders the user may not write.
+    const fs::path out = away / "x.tmr";
+    if (c.comes == SwappedIn) fs::rename(x, out);
+    if (c.comes == SameFolder || c.comes == SameName) {
+      fs::remove(x);
+      fs::remove(x.string() + "-link");
+    }
+    if (c.comes != Itself) {
+      Write(y, c.damaged ? damage : other, 0640);
+      ASSERT_EQ(::chown(y.c_str(), uid, gid), 0);
+      if (!c.inState) fs::create_hard_link(y, y.string() + "-link");
+    }
+    std::string said;
+    switch (c.does) {
+      case GoodSave:
+        said = SaveSchool(user, y, SchoolProfile::joint, 11, Seen(identity), threw);
+        EXPECT_FALSE(threw) << said;
+        break;
+      case TornSave:
+        said = SaveSchool(user, y, SchoolProfile::large, 11, Seen(identity, y, 8192), threw);
+        EXPECT_TRUE(threw);
+        break;
+      case FullDisk: {
+        const size_t room = other.size() + 4096;
+        said = SaveSchool(
+            user, y, SchoolProfile::large, 11,
+            [&] {
+              const rlimit l{rlim_t(room), rlim_t(room)};
+              if (::setrlimit(RLIMIT_FSIZE, &l) != 0) throw std::runtime_error("setrlimit");
+              return Seen(identity)();
+            },
+            threw);
+        EXPECT_TRUE(threw);
+        EXPECT_NE(said.find("(rezerwacja miejsca: File too large)"), std::string::npos) << said;
+        break;
+      }
+      case Load:
+        said = LoadDetailSeen(user, y, identity);
+        EXPECT_NE(said, "loaded");
+        EXPECT_EQ(said.find(kCopyInLoad), std::string::npos) << said;
+        break;
+    }
+    if (c.named) {
+      EXPECT_NE(said.find(kEarlierShown + Quoted(copy) + kRestoreSchoolShown), std::string::npos) << said;
+    } else {
+      EXPECT_EQ(said.find(copy.string()), std::string::npos) << said;
+    }
+
+    EXPECT_EQ(Read(copy), first) << "the school kept in the copy went";
+    if (c.comes == SwappedIn) {
+      fs::remove(x);  // disk 2 out, disk 1 in again
+      fs::rename(out, x);
+    }
+    if (c.comes != SameFolder && c.comes != SameName) {
+      const std::string loaded = LoadDetailSeen(user, x, identity);
+      EXPECT_TRUE(NamesCopy(loaded, copy)) << loaded;
+    }
+  }
+}
+
+// The index link of a copy kept beside a file goes with that copy, whichever
+// name the file's good save goes through, and only where the copy's folder
+// is there without it: an unplugged disk takes the folder away, and once it
+// is plugged in again the link leads the file's other name to the copy.
+TEST_F(SafeFileTest, AnIndexLinkGoesOnlyWithItsCopy) {
+  const std::vector<uint8_t>& first = SchoolImage(SchoolProfile::small, 12);
+  const std::vector<uint8_t>& other = SchoolImage(SchoolProfile::medium, 5);
+  enum Then { NoCopy, GoodSaveThroughA, GoodSaveThroughB, AnotherFileSavedWhileOut, ByteCopyTornWhileOut };
+  const struct {
+    const char* name;
+    Then then;
+  } cases[] = {
+      {"a good save with no copy leaves nothing", NoCopy},
+      {"a good save through the name it was torn by takes its copy and its link", GoodSaveThroughA},
+      {"a good save through its other name takes its copy and its link", GoodSaveThroughB},
+      {"unplugged, another file's good save leaves its link", AnotherFileSavedWhileOut},
+      {"unplugged, a byte copy of its disk torn on another device number leaves its link",
+       ByteCopyTornWhileOut},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const std::string& left : LeftInStateFolders()) fs::remove(left);  // an earlier case's
+    const fs::path top = Folder(("unplug" + std::to_string(n++)).c_str());
+    const fs::path stick = top / "stick", out = top / "out", clone = top / "clone", z = top / "z" / "z.tmr";
+    const fs::path a = stick / "a" / "x.tmr", b = stick / "b" / "x.tmr", cloned = clone / "x.tmr";
+    fs::create_directories(a.parent_path());
+    fs::create_directories(b.parent_path());
+    fs::create_directories(z.parent_path());
+    fs::create_directories(clone);
+    Write(a, first, 0640);
+    fs::create_hard_link(a, b);
+    struct statx xs {};
+    ASSERT_EQ(::statx(AT_FDCWD, a.c_str(), 0, STATX_INO | STATX_BTIME, &xs), 0);
+    // The byte copy's folder is on another device number, its file on a's identity.
+    const std::function<void(struct statx&)> identity = [clone, cloned, xs](struct statx& sx) {
+      const ino_t real = ino_t(sx.stx_ino);
+      if (!InFolder(clone, real)) return;
+      sx.stx_dev_minor += 1;
+      if (real == InodeNow(cloned)) {
+        sx.stx_ino = xs.stx_ino;
+        sx.stx_btime = xs.stx_btime;
+      }
+    };
+    const std::vector<std::string> untouched = {"a", "a/x.tmr", "b", "b/x.tmr"};
+    bool threw = false;
+    if (c.then == NoCopy) {
+      const std::string good = SaveSchool(nullptr, a, SchoolProfile::joint, 11, GoodDisk(), threw);
+      EXPECT_FALSE(threw) << good;
+      EXPECT_EQ(Entries(stick), untouched);
+      EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
+      continue;
+    }
+    const std::string torn = SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 1 << 16), threw);
+    ASSERT_TRUE(threw) << torn;
+    const fs::path copy = TSafeFileLayer().KeptCopyOf(a);
+    ASSERT_EQ(copy.parent_path(), a.parent_path());
+    const fs::path link = TKeptCopies::IndexName(IdentityOf(a));
+    std::error_code ec;
+    ASSERT_EQ(fs::read_symlink(link, ec), fs::canonical(a.parent_path()) / copy.filename());
+    switch (c.then) {
+      case NoCopy:
+        break;
+      case GoodSaveThroughA:
+      case GoodSaveThroughB: {
+        const std::string good = SaveSchool(nullptr, c.then == GoodSaveThroughA ? a : b, SchoolProfile::joint,
+                                            11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Entries(stick), untouched);
+        EXPECT_EQ(LeftInStateFolders(), std::vector<std::string>());
+        continue;
+      }
+      case AnotherFileSavedWhileOut: {
+        fs::rename(stick, out);
+        Write(z, other, 0640);
+        fs::create_hard_link(z, z.string() + "-link");
+        SaveSchool(nullptr, z, SchoolProfile::large, 11, FullAt(z, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const std::string good = SaveSchool(nullptr, z, SchoolProfile::joint, 11, GoodDisk(), threw);
+        EXPECT_FALSE(threw) << good;
+        EXPECT_EQ(Entries(z.parent_path()), std::vector<std::string>({"z.tmr", "z.tmr-link"}));
+        break;
+      }
+      case ByteCopyTornWhileOut: {
+        fs::rename(stick, out);
+        Write(cloned, other, 0640);
+        fs::create_hard_link(cloned, cloned.string() + "-link");
+        SaveSchool(nullptr, cloned, SchoolProfile::large, 11, Seen(identity, cloned, 1 << 16), threw);
+        ASSERT_TRUE(threw);
+        const fs::path own = KeptCopySeen(nullptr, cloned, identity);
+        ASSERT_EQ(own.parent_path(), clone);
+        EXPECT_EQ(Read(own), other);
+        break;
+      }
+    }
+    fs::rename(out, stick);  // plugged in again
+    EXPECT_EQ(fs::read_symlink(link, ec), fs::canonical(a.parent_path()) / copy.filename());
+    EXPECT_EQ(KeptCopySeen(nullptr, b, identity), copy);
+    const std::string loaded = LoadDetailSeen(nullptr, b, identity);
+    EXPECT_TRUE(NamesCopy(loaded, copy)) << loaded;
+    EXPECT_EQ(Read(copy), first);
+  }
+}
+
 // Two schools in one folder the user may not write, both copies in the
 // cache: one school's failed save keeps its copy however the other's saves go.
 TEST_F(SafeFileTest, TwoSchoolsOfOneFolderKeepTheirOwnCopiesInTheCache) {
@@ -1975,15 +2267,16 @@ TEST_F(SafeFileTest, TheIndexLeadsEveryNameToTheCopyThatStays) {
   EXPECT_EQ(Read(inB), first);
 
   // Another school put in by hand and torn through a: the new copy beside a
-  // is the one both names find, once the older copy beside b has gone.
+  // is the one both names find; the older copy beside b stays, as a failing
+  // save takes away only a copy it made itself.
   putBack(a, other);
   SaveSchool(nullptr, a, SchoolProfile::large, 11, FullAt(a, 8192), threw);
   ASSERT_TRUE(threw);
   const fs::path inA = TSafeFileLayer().KeptCopyOf(a);
   ASSERT_EQ(inA.parent_path(), top / "a");
   EXPECT_EQ(Read(inA), other);
-  EXPECT_FALSE(fs::exists(fs::symlink_status(inB)));
-  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), inA) << "removing the older copy took the newer one's link";
+  EXPECT_EQ(Read(inB), first);
+  EXPECT_EQ(TSafeFileLayer().KeptCopyOf(b), inA) << "the older copy named over the newer one";
 
   // A good save through either name leaves neither a copy nor a link.
   const std::string good = SaveSchool(nullptr, b, SchoolProfile::joint, 11, GoodDisk(), threw);
