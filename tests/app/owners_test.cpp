@@ -266,6 +266,12 @@ class XView {
     xcb_flush(c_.get());
   }
 
+  // The window the X server sends key presses to.
+  uint32_t InputFocus() const {
+    const std::unique_ptr<xcb_get_input_focus_reply_t, void (*)(void*)> r(
+        xcb_get_input_focus_reply(c_.get(), xcb_get_input_focus(c_.get()), nullptr), free);
+    return r ? r->focus : 0;
+  }
   // Input as a user gives it, through the X server (its XTest extension).
   bool CanFakeInput() const {
     const xcb_query_extension_reply_t* e = xcb_get_extension_data(c_.get(), &xcb_test_id);
@@ -626,6 +632,10 @@ TEST_F(OwnersAfterReopeningTest, TheRoomsListEndsAboveTheListAfterEveryRestackOf
       fflistab->Button2->click();
       return int(QDialog::Rejected);
     });
+    // Qt may call the plan active before the window manager has handed it
+    // the keyboard; until then a key goes to the manager's own window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x.InputFocus() == uint32_t(ffplan->winId()); }, 5000))
+        << "the plan did not get the keyboard";
     ASSERT_TRUE(x.TypeKey('p'));
     const bool opened = QTest::qWaitFor([&] { return asked; }, 10000);
     EXPECT_TRUE(opened) << "P did not open the list";
