@@ -875,17 +875,83 @@ TEST_F(SafeFileTest, AKilledInPlaceSaveLeavesAWholeFileOrAWholeNamedCopy) {
     std::cout << "[          ] " << (beside ? "beside" : "cache") << ": " << torn << " of " << kills
               << " kills tore the file; " << whole << " of its copies whole, " << named
               << " named through all three names (one in another folder)\n";
-    // A save that succeeds takes every copy and temporary file away.
+    // A kill after a save's last write leaves its copy of the school before
+    // it, which stays until that school is kept elsewhere: saves that
+    // succeed, of each school in turn, take every copy and temporary file
+    // away.
     bool threw = false, skipped = false;
-    const std::string error = RunAs(
-        asNobody ? &nobody : nullptr, [&] { TSafeFileLayer().WriteFileBytes(file, schools.smaller); }, threw,
-        skipped);
-    EXPECT_FALSE(threw) << error;
+    for (const std::vector<uint8_t>* school : {&schools.larger, &schools.smaller}) {
+      const std::string error = RunAs(
+          asNobody ? &nobody : nullptr, [&] { TSafeFileLayer().WriteFileBytes(file, *school); }, threw,
+          skipped);
+      EXPECT_FALSE(threw) << error;
+    }
     EXPECT_EQ(Read(d / "link.tmr"), schools.smaller);
     EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
     EXPECT_EQ(Entries(other), std::vector<std::string>({"plan.tmr"}));
     EXPECT_EQ(CacheFiles(), std::vector<std::string>());
   }
+}
+
+// A save killed after its last write, before it took its copy away: the
+// file holds the new school, the copy the one before it, which is kept
+// nowhere else. The copy stays through saves of other schools and goes with
+// the first good save that writes its school again.
+TEST_F(SafeFileTest, ACopyLeftByASaveKilledAfterItsLastWriteGoesWhenItsSchoolIsSavedAgain) {
+  // Dies just after closing the file it wrote in place.
+  class DiesAtClose : public TSafeFileLayer {
+   public:
+    ino_t target = 0;
+
+   protected:
+    int CloseFile(int fd) override {
+      struct stat st;
+      const bool file = ::fstat(fd, &st) == 0 && st.st_ino == target;
+      const int rc = TSafeFileLayer::CloseFile(fd);
+      if (file) ::_exit(0);
+      return rc;
+    }
+  };
+  const std::vector<uint8_t> third = Image(7000, 3);
+  const fs::path d = Folder("killed-after-write");
+  const fs::path file = d / "plan.tmr";
+  Write(file, kOld, 0644);
+  fs::create_hard_link(file, d / "link.tmr");
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    DiesAtClose layer;
+    layer.target = InodeOf(file);
+    layer.WriteFileBytes(file, kNew);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save did not reach its close";
+  ASSERT_EQ(Read(file), kNew);
+  const fs::path copy = TSafeFileLayer().KeptCopyOf(file);
+  ASSERT_FALSE(copy.empty()) << "the save killed after its write left no copy";
+  EXPECT_EQ(Read(copy), kOld);
+
+  const struct {
+    const char* name;
+    const std::vector<uint8_t>* school;
+    bool copyStays;
+  } saves[] = {
+      {"the new school saved again", &kNew, true},
+      {"a third school", &third, true},
+      {"the school in the copy", &kOld, false},
+  };
+  for (const auto& s : saves) {
+    SCOPED_TRACE(s.name);
+    EXPECT_NO_THROW(TSafeFileLayer().WriteFileBytes(file, *s.school));
+    EXPECT_EQ(Read(d / "link.tmr"), *s.school);
+    EXPECT_EQ(fs::exists(fs::symlink_status(copy)), s.copyStays);
+    if (s.copyStays) {
+      EXPECT_EQ(Read(copy), kOld);
+    }
+  }
+  EXPECT_EQ(Entries(d), std::vector<std::string>({"link.tmr", "plan.tmr"}));
+  EXPECT_EQ(CacheFiles(), std::vector<std::string>());
 }
 
 // The image of a generated school as the program writes it.
