@@ -283,31 +283,63 @@ TLoadResult LoadImage(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& tra
   return result;
 }
 
+// The copy to name, and whether it loads (then it was read whole already).
+struct TCopyToName {
+  std::filesystem::path path;
+  bool loads = false;
+};
+
+TCopyToName PickKeptCopy(const std::filesystem::path& path, IFileLayer& files) {
+  const std::vector<std::filesystem::path> copies = files.KeptCopiesOf(path);
+  for (const std::filesystem::path& copy : copies) {
+    try {
+      if (IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {}))) return {copy, true};
+    } catch (const std::exception&) {
+      // judged below with the rest
+    }
+  }
+  // None loads: the newest, the earlier one of a tie.
+  const std::filesystem::path* newest = nullptr;
+  int64_t newestAt = 0;
+  for (const std::filesystem::path& copy : copies) {
+    const int64_t at = files.KeptAt(copy);
+    if (!newest || at > newestAt) {
+      newest = &copy;
+      newestAt = at;
+    }
+  }
+  return {newest ? *newest : std::filesystem::path(), false};
+}
+
 // The copy of the file that an interrupted save kept, judged as a load would
 // judge it: read only up to an archive's size, and loaded into a set of its
 // own (the live objects stay). A copy that loads is the school as it was, one
 // that does not holds the bytes of a file that was already damaged, and one
 // that cannot be read says so with the system's reason.
 TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
-  const std::filesystem::path copy = KeptCopyToName(path, files);
+  const TCopyToName named = PickKeptCopy(path, files);
+  const std::filesystem::path& copy = named.path;
   if (copy.empty()) return {};
-  enum { kWhole, kDamaged, kUnreadable } judged = kUnreadable;
+  enum { kWhole, kDamaged, kUnreadable } judged = named.loads ? kWhole : kUnreadable;
   std::string reason, shownReason;
-  try {
-    judged = IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {})) ? kWhole : kDamaged;
-  } catch (const std::bad_alloc&) {
-    reason = "out of memory";
-    shownReason = "za mało pamięci";
-  } catch (const EStreamError& e) {
-    reason = e.what();
-    // The system could not read it; else it is larger than any archive and
-    // holds no school.
-    if (e.SystemError() != 0)
-      shownReason = std::strerror(e.SystemError());
-    else
-      judged = kDamaged;
-  } catch (const std::exception& e) {
-    reason = e.what();
+  // One that loads was read whole already; another is read again for why not.
+  if (!named.loads) {
+    try {
+      judged = IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {})) ? kWhole : kDamaged;
+    } catch (const std::bad_alloc&) {
+      reason = "out of memory";
+      shownReason = "za mało pamięci";
+    } catch (const EStreamError& e) {
+      reason = e.what();
+      // The system could not read it; else it is larger than any archive and
+      // holds no school.
+      if (e.SystemError() != 0)
+        shownReason = std::strerror(e.SystemError());
+      else
+        judged = kDamaged;
+    } catch (const std::exception& e) {
+      reason = e.what();
+    }
   }
   // The time lets the planner see a copy older than their last good save.
   const int64_t kept = files.KeptAt(copy);
@@ -339,25 +371,7 @@ TNote KeptCopyNote(const std::filesystem::path& path, IFileLayer& files) {
 }  // namespace
 
 std::filesystem::path KeptCopyToName(const std::filesystem::path& path, IFileLayer& files) {
-  const std::vector<std::filesystem::path> copies = files.KeptCopiesOf(path);
-  for (const std::filesystem::path& copy : copies) {
-    try {
-      if (IsLoadableArchive(files.ReadFileBytes(copy, kMaxArchiveBytes, {}))) return copy;
-    } catch (const std::exception&) {
-      // judged below with the rest
-    }
-  }
-  // None loads: the newest, the earlier one of a tie.
-  const std::filesystem::path* newest = nullptr;
-  int64_t newestAt = 0;
-  for (const std::filesystem::path& copy : copies) {
-    const int64_t at = files.KeptAt(copy);
-    if (!newest || at > newestAt) {
-      newest = &copy;
-      newestAt = at;
-    }
-  }
-  return newest ? *newest : std::filesystem::path();
+  return PickKeptCopy(path, files).path;
 }
 
 TLoadResult LoadArchive(std::vector<uint8_t> bytes, int kind, TArchiveTrailer& trailer) {
