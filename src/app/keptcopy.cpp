@@ -66,9 +66,7 @@ fs::path HomeFolder() {
 
 // The copy's place with its folder's links resolved, as an index link records it.
 fs::path Resolved(const fs::path& copy) {
-  fs::path dir = copy.parent_path();
-  if (dir.empty()) dir = ".";
-  char* real = ::realpath(dir.c_str(), nullptr);
+  char* real = ::realpath(FolderOf(copy).c_str(), nullptr);
   if (!real) return {};
   fs::path out = fs::path(real) / copy.filename();
   std::free(real);
@@ -89,8 +87,7 @@ void EachEntry(const fs::path& folder, F f) {
 bool CopyGone(const fs::path& copy) {
   struct stat st;
   if (::lstat(copy.c_str(), &st) == 0 || errno != ENOENT) return false;
-  const fs::path dir = copy.parent_path();
-  return ::stat(dir.empty() ? "." : dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return ::stat(FolderOf(copy).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 // The state folder, made 0700 where it is missing (its parents too); empty
@@ -276,20 +273,17 @@ std::vector<TKeptCopy> TKeptCopies::Find(const fs::path& target, const TFileIden
 }
 
 namespace {
-bool Newer(const TKeptCopy& a, const TKeptCopy& b) {
-  return a.kept.tv_sec > b.kept.tv_sec || (a.kept.tv_sec == b.kept.tv_sec && a.kept.tv_nsec > b.kept.tv_nsec);
+bool Later(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
+bool Newer(const TKeptCopy& a, const TKeptCopy& b) { return Later(a.kept, b.kept); }
 }  // namespace
 
 std::vector<TKeptCopy> TKeptCopies::InPreference(std::vector<TKeptCopy> copies,
                                                  const struct timespec& changed) {
   // A copy kept after the file last changed was not kept for the damage the
   // file shows: a byte copy of its disk on the same device number kept it.
-  auto rank = [&](const TKeptCopy& c) {
-    const bool before = c.kept.tv_sec < changed.tv_sec ||
-                        (c.kept.tv_sec == changed.tv_sec && c.kept.tv_nsec <= changed.tv_nsec);
-    return c.sure ? (before ? 0 : 1) : 2;
-  };
+  auto rank = [&](const TKeptCopy& c) { return c.sure ? (Later(c.kept, changed) ? 1 : 0) : 2; };
   std::stable_sort(copies.begin(), copies.end(), [&](const TKeptCopy& a, const TKeptCopy& b) {
     return rank(a) != rank(b) ? rank(a) < rank(b) : Newer(a, b);
   });
