@@ -147,6 +147,17 @@ class KeptCopyAppTest : public AppTest {
     return QFile::decodeName(QByteArray::fromStdString(copy.string()));
   }
 
+  // A folder of the case's own and the file "plan.tmr" to be in it, with
+  // the school a save would write there in the program; the file's name.
+  QString CaseFile(int n) {
+    errors.shown.clear();
+    const QString folder = Path(("data" + std::to_string(n)).c_str());
+    EXPECT_TRUE(QDir().mkpath(folder));
+    GenerateSchool(SchoolProfile::small, 21);
+    Prog->fileVersion = kArchiveVersion;  // as a file of our own leaves it
+    return folder + QStringLiteral("/plan.tmr");
+  }
+
   // "Odczytaj wszystko" on the file, refused, with the planner's work let go.
   void FailToOpen(const QString& file) {
     AnswerBox(QMessageBox::No);
@@ -167,13 +178,9 @@ TEST_F(KeptCopyAppTest, TheFailedLoadsStepsRestoreATornFileFromItsCopy) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    errors.shown.clear();
-    const QString folder = Path(("data" + std::to_string(n++)).c_str());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/plan.tmr");
+    const QString file = CaseFile(n++);
+    const QString folder = QFileInfo(file).absolutePath();
     const QString link = folder + QStringLiteral("/link.tmr");
-    GenerateSchool(SchoolProfile::small, 21);
-    Prog->fileVersion = kArchiveVersion;  // as a file of our own leaves it
     fplosa->saveFileName = file;
     ASSERT_TRUE(fplosa->Save());
     const std::string school = FullDump();
@@ -247,12 +254,8 @@ TEST_F(KeptCopyAppTest, NoCopyIsOfferedThatDoesNotHoldTheSchool) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    errors.shown.clear();
-    const QString folder = Path(("data" + std::to_string(n++)).c_str());
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/plan.tmr");
-    GenerateSchool(SchoolProfile::small, 21);
-    Prog->fileVersion = kArchiveVersion;
+    const QString file = CaseFile(n++);
+    const QString folder = QFileInfo(file).absolutePath();
     if (c.damagedBefore) {
       WriteBytes(file, std::vector<uint8_t>(40000, 0x5a));
     } else {
